@@ -1,0 +1,44 @@
+# The project's entry points. Each one installs what is missing first.
+.PHONY: all deps build run test bench fuzz fuzz-build fuzz-smoke clean
+
+FUZZ_SECONDS ?= 60
+
+all: build
+
+deps:
+	tools/install-deps
+
+build: deps
+	cmake --preset default
+	cmake --build --preset default
+
+run: build
+	@echo "There is no playable build yet: the game's window backends are still to come." >&2
+	@exit 1
+
+# The fuzz smoke run comes first so that CTest's summary closes the output.
+test: build fuzz-smoke
+	ctest --preset default
+
+bench: build
+	bench/run
+
+fuzz-build: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+
+# A short bounded run from the seed corpus, part of every test run.
+# New inputs go to a scratch folder, so the seed corpus stays as committed.
+fuzz-smoke: fuzz-build
+	rm -rf build/fuzz/smoke && mkdir -p build/fuzz/smoke
+	build/fuzz/fuzz/text_to_number_fuzz -runs=200000 -seed=1 -artifact_prefix=build/fuzz/ \
+		build/fuzz/smoke fuzz/corpus/text_to_number
+
+# A longer run that keeps what it finds in build/fuzz/corpus (FUZZ_SECONDS=600 make fuzz).
+fuzz: fuzz-build
+	mkdir -p build/fuzz/corpus
+	build/fuzz/fuzz/text_to_number_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -artifact_prefix=build/fuzz/ \
+		build/fuzz/corpus fuzz/corpus/text_to_number
+
+clean:
+	rm -rf build

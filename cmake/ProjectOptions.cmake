@@ -1,0 +1,20 @@
+# Compiler settings shared by every target of the project.
+
+# Warnings for the project's own code.
+function(dravelo_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
+                                             -Wsign-conversion -Wnon-virtual-dtor)
+    if(DRAVELO_WARNINGS_AS_ERRORS)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
+endfunction()
+
+# The game's literal texts are written in UTF-8 in the sources and must exist as GBK bytes at run
+# time: the compiler converts them. Only for targets whose literals are the game's own texts;
+# tests stay UTF-8 and convert their expectations independently.
+function(dravelo_gbk_literals target)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        message(FATAL_ERROR "${target} needs GCC's -fexec-charset=GBK for its texts")
+    endif()
+    target_compile_options(${target} PRIVATE -finput-charset=UTF-8 -fexec-charset=GBK)
+endfunction()
