@@ -1,0 +1,151 @@
+// The seam between the portable core and a window system.
+//
+// The core (app/) asks a backend for window services through `Platform`, and the backend reports
+// what the player does through `PlatformEvents`. A backend translates between these and its
+// window system; it holds no rule of the game. All calls happen on the one GUI thread. Texts are
+// GBK, NUL-terminated.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace dravelo {
+
+// A window or control of the window system; `none` names nothing.
+enum class SystemWindow : std::uintptr_t { none = 0 };
+
+enum class ControlKind : std::uint8_t { window, edit_box, label, push_button };
+
+// An outer rectangle: on the screen for a top-level window, in the parent's client area for a
+// control.
+struct Rect {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+struct Size {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+struct WindowDescription {
+    Rect outer;
+    const char* title = "";
+    bool resizable = false;
+    bool minimizable = true;
+    bool maximizable = false;
+};
+
+struct ControlDescription {
+    ControlKind kind = ControlKind::label;
+    Rect outer;
+    const char* text = ""; // caption, label text or edit box content
+    bool disabled = false;
+    bool tab_stop = false;
+};
+
+enum class ShowMode : std::uint8_t {
+    hide,
+    show_without_activating,
+    show, // shows, and activates a top-level window
+};
+
+enum class Key : std::uint8_t { tab, escape, enter, space, f4, other };
+
+struct Modifiers {
+    bool ctrl = false;
+    bool shift = false;
+    bool alt = false;
+
+    [[nodiscard]] bool none() const noexcept { return !ctrl && !shift && !alt; }
+};
+
+// Results of `Platform::message_box`, as the Win32 message box numbers them.
+enum class BoxResult : std::int32_t {
+    failed = 0,
+    ok = 1,
+    cancel = 2,
+    abort = 3,
+    retry = 4,
+    ignore = 5,
+    yes = 6,
+    no = 7,
+};
+
+// What the core asks of a window system.
+class Platform {
+  public:
+    virtual ~Platform() = default;
+
+    // Process.
+    virtual void enter_program_directory() = 0;      // current directory := the program's
+    virtual std::uint32_t uptime_milliseconds() = 0; // low 32 bits of the system uptime
+    virtual Size screen_size() = 0;                  // the primary display, in pixels
+    [[noreturn]] virtual void exit_process(int code) = 0;
+
+    // Windows. Both are created hidden; a failure gives `none`.
+    virtual SystemWindow create_window(const WindowDescription& description) = 0;
+    virtual SystemWindow create_control(SystemWindow parent,
+                                        const ControlDescription& description) = 0;
+    virtual void destroy(SystemWindow window) = 0; // a window with all its controls
+    [[nodiscard]] virtual bool exists(SystemWindow window) = 0;
+
+    // Places `control` directly below `above` in its window's stacking order; `none`: on top.
+    virtual void place_below(SystemWindow control, SystemWindow above) = 0;
+    virtual void show(SystemWindow window, ShowMode mode) = 0;
+    // Visible only if it and every window that contains it are shown.
+    [[nodiscard]] virtual bool is_visible(SystemWindow window) = 0;
+    virtual void set_enabled(SystemWindow window, bool enabled) = 0;
+    [[nodiscard]] virtual bool is_enabled(SystemWindow window) = 0;
+
+    [[nodiscard]] virtual Rect outer_rect(SystemWindow window) = 0;
+    // Moves and sizes without changing the stacking order and without activating.
+    virtual void set_outer_rect(SystemWindow window, Rect rect) = 0;
+    // The least height of a single-line edit box: one line of its font and its edges.
+    [[nodiscard]] virtual std::int32_t minimum_edit_height() = 0;
+
+    [[nodiscard]] virtual std::size_t text_length(SystemWindow window) = 0;
+    // Copies at most `capacity` - 1 bytes and a NUL; returns the bytes copied before the NUL.
+    virtual std::size_t get_text(SystemWindow window, char* buffer, std::size_t capacity) = 0;
+    virtual void set_text(SystemWindow window, const char* text) = 0;
+
+    virtual void set_focus(SystemWindow window) = 0;
+    [[nodiscard]] virtual SystemWindow focus() = 0;
+
+    // A modal message box, owned by `owner` unless that is `none`; returns when the player has
+    // closed it. Style bits as Win32 numbers them: with 0x2000 (task-modal) every top-level
+    // window of the program is disabled while the box is open.
+    virtual BoxResult message_box(SystemWindow owner, const char* text, const char* caption,
+                                  std::uint32_t style) = 0;
+
+    // Message loop.
+    virtual void dispatch_pending() = 0; // handles what is waiting, leaving a quit request
+    virtual int run_loop() = 0;          // until a quit request; returns its code
+    virtual void post_quit(int code) = 0;
+};
+
+// What a window system reports to the core. Each call is made on the GUI thread while the
+// platform processes the message that caused it.
+class PlatformEvents {
+  public:
+    virtual ~PlatformEvents() = default;
+
+    // A push button was pressed, by the mouse or by the space bar.
+    virtual void on_click(SystemWindow button) = 0;
+    // A key went down in `target` (the focused control or the window). True: the key is
+    // consumed and the platform does nothing more with it.
+    virtual bool on_key_down(SystemWindow target, Key key, Modifiers modifiers) = 0;
+    // The close box, the window menu, Alt+F4 or the taskbar asked the window to close. The
+    // platform does not close it itself.
+    virtual void on_close_request(SystemWindow window) = 0;
+    virtual void on_activated(SystemWindow window) = 0;
+    virtual void on_deactivated(SystemWindow window) = 0;
+    // The text of an edit box changed, by typing or by `set_text`.
+    virtual void on_content_changed(SystemWindow edit_box) = 0;
+};
+
+} // namespace dravelo
