@@ -1,0 +1,68 @@
+// Turns what a backend reports into the runtime's events and rules.
+#include "app/runtime.h"
+#include "app/runtime_state.h"
+#include "app/window_rules.h"
+
+namespace dravelo {
+namespace {
+
+class CoreEvents final : public PlatformEvents {
+  public:
+    void on_click(SystemWindow button) override {
+        const RecordLocation found = find_by_system_window(button);
+        if (found.record != nullptr && found.record->entry->kind == ControlKind::push_button) {
+            raise_event(found.window->definition->id, found.record->entry->id, event::kClick);
+        }
+    }
+
+    bool on_key_down(SystemWindow target, Key key, Modifiers modifiers) override {
+        const RecordLocation found = find_by_system_window(target);
+        return found.window != nullptr && handle_key_down(*found.window, key, modifiers);
+    }
+
+    void on_close_request(SystemWindow window) override {
+        const RecordLocation found = find_by_system_window(window);
+        if (found.window != nullptr && found.record == &found.window->records.front()) {
+            close_window(*found.window);
+        }
+    }
+
+    void on_activated(SystemWindow window) override {
+        if (LoadedWindow* loaded = top_level(window)) {
+            focus_on_activation(*loaded);
+        }
+    }
+
+    void on_deactivated(SystemWindow window) override {
+        if (LoadedWindow* loaded = top_level(window)) {
+            note_deactivation(*loaded);
+        }
+    }
+
+    void on_content_changed(SystemWindow edit_box) override {
+        const RecordLocation found = find_by_system_window(edit_box);
+        if (found.record != nullptr && found.record->entry->kind == ControlKind::edit_box &&
+            !found.record->suppress_content_event) {
+            raise_event(found.window->definition->id, found.record->entry->id,
+                        event::kContentChanged);
+        }
+    }
+
+  private:
+    static LoadedWindow* top_level(SystemWindow window) {
+        const RecordLocation found = find_by_system_window(window);
+        return found.window != nullptr && found.record == &found.window->records.front()
+                   ? found.window
+                   : nullptr;
+    }
+};
+
+CoreEvents core_events;
+
+} // namespace
+
+PlatformEvents& platform_events() noexcept {
+    return core_events;
+}
+
+} // namespace dravelo

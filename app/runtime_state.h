@@ -1,0 +1,60 @@
+// The runtime's state, shared by the parts of app/. Not for handlers or backends.
+#pragma once
+
+#include "app/runtime.h"
+#include "app/window_definition.h"
+#include "platform/platform.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dravelo {
+
+// The writable copy of an entry, kept from start-up to the end whether or not the window is on
+// the screen.
+struct ControlRecord {
+    const Entry* entry = nullptr;
+    Rect rect;
+    std::string tag;
+    std::uint32_t flags = 0;
+    std::int32_t mouse_pointer = 0;
+    SystemWindow system_window = SystemWindow::none;
+    bool suppress_content_event = false; // while the runtime itself sets an edit box's text
+};
+
+struct LoadedWindow {
+    const WindowDefinition* definition = nullptr;
+    std::vector<ControlRecord> records;         // records[0] is the window itself
+    std::vector<ControlRecord> records_at_open; // restored when the window is destroyed
+    SystemWindow focus_at_deactivation = SystemWindow::none;
+    bool open = false;
+};
+
+struct Runtime {
+    Platform* platform = nullptr;
+    std::vector<HandlerBinding> handlers;
+    std::vector<LoadedWindow> windows;
+    std::vector<ExitRoutine> exit_routines;
+    std::int32_t event_hold = 0;
+    bool loop_started = false;
+    int quit_code = 0;
+};
+
+[[nodiscard]] Runtime& runtime() noexcept;
+[[nodiscard]] Platform& platform();
+
+[[nodiscard]] LoadedWindow* find_window(WindowId id) noexcept;
+// The record of `control` in `window`; control id 0 names the window's own entry.
+[[nodiscard]] ControlRecord* find_record(LoadedWindow& window, ControlId control) noexcept;
+// The window and record that show `system_window`, if the program has it.
+struct RecordLocation {
+    LoadedWindow* window = nullptr;
+    ControlRecord* record = nullptr;
+};
+[[nodiscard]] RecordLocation find_by_system_window(SystemWindow system_window) noexcept;
+
+// Whether the record's system window is there.
+[[nodiscard]] bool has_system_window(const ControlRecord& record);
+
+} // namespace dravelo
