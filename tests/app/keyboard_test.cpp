@@ -1,0 +1,159 @@
+#include "app/properties.h"
+#include "tests/sim/game_fixture.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace dravelo::testing {
+namespace {
+
+namespace gw = game_window;
+
+using Keyboard = GameOnSimulator;
+
+// Where the focus goes, press after press, from 猜数.
+std::vector<ControlId> focus_walk(SimulatedPlatform& sim, Modifiers modifiers, int presses) {
+    std::vector<ControlId> walk;
+    sim.set_focus(system_window_of(gw::猜数));
+    for (int i = 0; i < presses; ++i) {
+        sim.press(Key::tab, modifiers);
+        for (const ControlId id :
+             {gw::猜数, gw::按钮1, gw::按钮2, gw::作弊, gw::编辑框1, gw::标签1, gw::标签2}) {
+            if (sim.focus() == system_window_of(id)) {
+                walk.push_back(id);
+            }
+        }
+    }
+    return walk;
+}
+
+TEST_F(Keyboard, TabCyclesOverTheShownControlsInFocusOrder) {
+    const Modifiers shift{false, true, false};
+    then([this, shift] {
+        EXPECT_EQ(focus_walk(sim, {}, 5),
+                  (std::vector<ControlId>{gw::按钮1, gw::按钮2, gw::作弊, gw::猜数, gw::按钮1}));
+        EXPECT_EQ(focus_walk(sim, shift, 4),
+                  (std::vector<ControlId>{gw::作弊, gw::按钮2, gw::按钮1, gw::猜数}));
+
+        write_int_property(gw::kId, gw::编辑框1, property::kVisible, 1);
+        EXPECT_EQ(focus_walk(sim, {}, 5),
+                  (std::vector<ControlId>{gw::按钮1, gw::按钮2, gw::作弊, gw::编辑框1, gw::猜数}));
+        EXPECT_EQ(focus_walk(sim, shift, 2), (std::vector<ControlId>{gw::编辑框1, gw::作弊}));
+    });
+    then_quit();
+    EXPECT_EQ(play(), 0);
+}
+
+TEST_F(Keyboard, TabStopsOnTheBarEvenAtZeroWidth) {
+    sim.uptime = 100; // hidden number 0
+    then([this] {
+        EXPECT_EQ(bar_width(), 0);
+        EXPECT_EQ(focus_walk(sim, {}, 2), (std::vector<ControlId>{gw::按钮1, gw::按钮2}));
+    });
+    then_quit();
+    EXPECT_EQ(play(), 0);
+}
+
+TEST_F(Keyboard, TabWithCtrlOrAltAndTabOnTheWindowItselfMoveNothing) {
+    then([this] {
+        sim.set_focus(control(gw::按钮1));
+        sim.press(Key::tab, {true, false, false});
+        sim.press(Key::tab, {false, false, true});
+        EXPECT_EQ(sim.focus(), control(gw::按钮1));
+        sim.set_focus(game_window_handle());
+        sim.press(Key::tab);
+        EXPECT_EQ(sim.focus(), game_window_handle());
+    });
+    then_quit();
+    EXPECT_EQ(play(), 0);
+}
+
+TEST_F(Keyboard, EscapeFromEveryControlEndsTheGameWithCodeZero) {
+    for (const ControlId id : {gw::猜数, gw::按钮1, gw::按钮2, gw::作弊, gw::编辑框1}) {
+        SimulatedPlatform run;
+        run.script.push_back([&run, id] {
+            write_int_property(gw::kId, gw::编辑框1, property::kVisible, 1);
+            run.set_focus(system_window_of(id));
+            run.press(Key::escape);
+            EXPECT_FALSE(run.exists(game_window_handle()));
+        });
+        EXPECT_EQ(run.run(game_main), 0) << std::hex << id;
+        EXPECT_TRUE(run.boxes.empty()) << "closing asks the player nothing";
+        EXPECT_LT(run.call_index("destroy"), run.call_index("post_quit"));
+    }
+}
+
+TEST_F(Keyboard, EscapeWithAModifierDoesNotClose) {
+    then([this] {
+        sim.press(Key::escape, {false, true, false});
+        EXPECT_TRUE(sim.exists(game_window_handle()));
+    });
+    then_quit();
+    EXPECT_EQ(play(), 0);
+}
+
+TEST_F(Keyboard, AltF4AndTheCloseBoxEndTheGameToo) {
+    then([this] { sim.press(Key::f4, {false, false, true}); });
+    EXPECT_EQ(play(), 0);
+
+    SimulatedPlatform run;
+    run.script.push_back([&run] { run.close_box(); });
+    EXPECT_EQ(run.run(game_main), 0);
+}
+
+TEST_F(Keyboard, EnterInTheGuessBoxSubmitsNothing) {
+    sim.uptime = 42;
+    then([this] {
+        sim.type("42");
+        sim.press(Key::enter);
+        EXPECT_TRUE(sim.boxes.empty());
+        EXPECT_EQ(sim.focus(), control(gw::猜数));
+        sim.set_focus(control(gw::按钮1));
+        sim.press(Key::enter);
+        EXPECT_TRUE(sim.boxes.empty()) << "there is no default button";
+    });
+    then_quit();
+    EXPECT_EQ(play(), 0);
+}
+
+TEST_F(Keyboard, SpaceOnTheGuessButtonChecksTheGuessAsAClickDoes) {
+    sim.uptime = 42;
+    then([this] {
+        sim.type("50");
+        sim.set_focus(control(gw::按钮1));
+        sim.press(Key::space);
+        ASSERT_EQ(sim.boxes.size(), 1u);
+        EXPECT_EQ(sim.boxes[0].text, gbk("大了,不是：50"));
+    });
+    then_quit();
+    EXPECT_EQ(play(), 0);
+}
+
+TEST_F(Keyboard, FocusReturnsToTheGuessButtonAfterItsBox) {
+    then([this] {
+        guess("50");
+        EXPECT_EQ(sim.boxes.size(), 1u);
+        EXPECT_EQ(sim.focus(), control(gw::按钮1)) << "not back to 猜数";
+        sim.press(Key::tab);
+        EXPECT_EQ(sim.focus(), control(gw::按钮2));
+    });
+    then_quit();
+    EXPECT_EQ(play(), 0);
+}
+
+TEST_F(Keyboard, ActivationSkipsAControlThatCanNoLongerTakeTheFocus) {
+    then([this] {
+        write_int_property(gw::kId, gw::编辑框1, property::kVisible, 1);
+        sim.set_focus(control(gw::编辑框1));
+        sim.box_answers.push_back(
+            {BoxResult::ok,
+             [] { write_int_property(gw::kId, gw::编辑框1, property::kVisible, 0); }});
+        sim.message_box(SystemWindow::none, "x", "y", 0x2000);
+        EXPECT_EQ(sim.focus(), control(gw::猜数));
+    });
+    then_quit();
+    EXPECT_EQ(play(), 0);
+}
+
+} // namespace
+} // namespace dravelo::testing

@@ -1,0 +1,215 @@
+#include "app/properties.h"
+#include "tests/sim/game_fixture.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace dravelo::testing {
+namespace {
+
+namespace gw = game_window;
+
+using Startup = GameOnSimulator;
+
+TEST_F(Startup, BarHasTheDrawnWidthBeforeTheWindowIsFirstShown) {
+    sim.uptime = 123456;
+    then([this] {
+        const SystemWindow frame = game_window_handle();
+        const SystemWindow bar = control(gw::按钮2);
+        const std::size_t resized = sim.call_index("set_outer_rect", bar);
+        const std::size_t first_shown = sim.call_index("show", frame);
+        ASSERT_LT(first_shown, sim.calls.size());
+        EXPECT_EQ(sim.calls[first_shown].mode, ShowMode::show);
+        EXPECT_LT(resized, first_shown) << "the 240-pixel bar would have been seen";
+        EXPECT_EQ(sim.calls[resized].rect->width, 56);
+        EXPECT_EQ(bar_width(), 56);
+    });
+    then_quit();
+    EXPECT_EQ(play(), 0);
+}
+
+TEST_F(Startup, BuildsHiddenInReverseOrderThenStacksAndShowsControls) {
+    then([this] {
+        // Creation order: the window, then the controls in reverse table order.
+        const std::vector<ControlId> created{gw::猜数,  gw::标签1, gw::按钮1,  gw::标签2,
+                                             gw::按钮2, gw::作弊,  gw::编辑框1};
+        std::vector<SystemWindow> expected;
+        for (const ControlId id : created) {
+            expected.push_back(control(id));
+        }
+        std::vector<SystemWindow> actual;
+        for (const auto& call : sim.calls) {
+            if (call.name == "create_control") {
+                actual.push_back(call.window);
+            }
+        }
+        EXPECT_EQ(actual, expected);
+        EXPECT_LT(sim.call_index("create_window"), sim.call_index("create_control"));
+
+        // Stacked in table order, 编辑框1 on top.
+        std::vector<SystemWindow> top_first(expected.rbegin(), expected.rend());
+        EXPECT_EQ(sim.stacking(game_window_handle()), top_first);
+
+        // Events were held while all this happened, and the controls shown before the window.
+        EXPECT_LT(sim.call_index("dispatch_pending"), sim.call_index("create_window"));
+        EXPECT_LT(sim.call_index("show", control(gw::编辑框1)),
+                  sim.call_index("show", game_window_handle()));
+        EXPECT_EQ(sim.calls[sim.call_index("show", control(gw::编辑框1))].mode, ShowMode::hide);
+        EXPECT_EQ(sim.calls[sim.call_index("show", control(gw::猜数))].mode,
+                  ShowMode::show_without_activating);
+
+        for (const ControlId id : created) {
+            EXPECT_EQ(shown(id), id != gw::编辑框1) << std::hex << id;
+        }
+        EXPECT_EQ(read_int_property(gw::kId, gw::编辑框1, property::kVisible), 0);
+    });
+    then_quit();
+    EXPECT_EQ(play(), 0);
+}
+
+TEST_F(Startup, ControlsGetTheirRectanglesTextsAndFlags) {
+    then([this] {
+        const struct {
+            ControlId id;
+            ControlKind kind;
+            Rect rect;
+            const char* text; // UTF-8
+        } expected[] = {
+            {gw::编辑框1, ControlKind::edit_box, {64, 184, 88, 20}, ""}, // grown to a line
+            {gw::作弊, ControlKind::push_button, {176, 184, 56, 16}, "作弊"},
+            {gw::标签2, ControlKind::label, {48, 48, 40, 24}, "提示："},
+            {gw::按钮1, ControlKind::push_button, {176, 72, 80, 40}, "按钮"},
+            {gw::标签1,
+             ControlKind::label,
+             {40, 8, 296, 40},
+             "系统已经藏好一个0-99的数，猜猜这个数是多少吧。"},
+            {gw::猜数, ControlKind::edit_box, {48, 80, 96, 32}, ""},
+        };
+        for (const auto& e : expected) {
+            const auto& w = sim.window(control(e.id));
+            EXPECT_EQ(w.kind, e.kind) << std::hex << e.id;
+            EXPECT_EQ(w.rect, e.rect) << std::hex << e.id;
+            EXPECT_EQ(w.text, gbk(e.text)) << std::hex << e.id;
+            EXPECT_EQ(w.tab_stop, e.kind != ControlKind::label) << std::hex << e.id;
+            EXPECT_TRUE(w.enabled);
+        }
+        EXPECT_EQ(sim.window(game_window_handle()).text, "Dravelo3.0");
+        // The record keeps the design height; the screen shows the line-high box.
+        EXPECT_EQ(read_int_property(gw::kId, gw::编辑框1, property::kHeight), 20);
+    });
+    then_quit();
+    EXPECT_EQ(play(), 0);
+}
+
+TEST_F(Startup, CreationFinishedHandlerRunsOnceWhileTheWindowIsHidden) {
+    static int runs = 0;
+    static int visible_seen = -1;
+    runs = 0;
+    static constexpr std::array kHandlers{
+        HandlerBinding{gw::kDrawHiddenNumber, [] {
+                           ++runs;
+                           visible_seen = read_int_property(gw::kId, gw::猜数, property::kVisible);
+                       }}};
+    const int code = sim.run([] {
+        init_runtime(gw::definitions(), kHandlers);
+        open_window(gw::kId);
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(visible_seen, 0) << "the window must still be hidden while the handler runs";
+}
+
+TEST_F(Startup, WindowOpensCentredWithTheFocusInTheGuessBox) {
+    const struct {
+        Size screen;
+        std::int32_t left;
+        std::int32_t top;
+    } cases[] = {{{1920, 1080}, 770, 415},
+                 {{1024, 768}, 322, 259},
+                 {{381, 251}, 0, 0},
+                 {{300, 200}, -40, -25}}; // truncated toward zero, not floored
+    for (const auto& c : cases) {
+        SimulatedPlatform run;
+        run.screen = c.screen;
+        run.script.push_back([&run, &c] {
+            const SystemWindow frame = game_window_handle();
+            EXPECT_EQ(run.window(frame).rect, (Rect{c.left, c.top, 380, 250}))
+                << c.screen.width << "x" << c.screen.height;
+            EXPECT_EQ(run.focus(), system_window_of(gw::猜数));
+            EXPECT_EQ(run.active_window(), frame);
+            run.press(Key::escape);
+        });
+        EXPECT_EQ(run.run(game_main), 0);
+    }
+}
+
+TEST_F(Startup, WindowGivenAnotherSizeIsPlacedAgain) {
+    sim.window_outer_override = Rect{0, 0, 400, 300};
+    then([this] { EXPECT_EQ(sim.window(game_window_handle()).rect, (Rect{770, 415, 380, 250})); });
+    then_quit();
+    EXPECT_EQ(play(), 0);
+}
+
+TEST_F(Startup, TypingGoesIntoTheGuessBoxWithoutAClick) {
+    then([this] {
+        sim.type("12");
+        EXPECT_EQ(content(gw::猜数), "12");
+    });
+    then_quit();
+    EXPECT_EQ(play(), 0);
+}
+
+// The text of the error box when the game window cannot be built.
+std::string load_failure_text() {
+    return gbk(
+        "运行时出错!\r\n\r\n错误信息：载入启动窗口失败\r\n\r\n1375797249, 0\r\n\"\"\r\n\"\"\r\n");
+}
+
+TEST_F(Startup, WindowThatCannotBeCreatedIsTheFatalErrorAndNeverShown) {
+    sim.fail_window_creation = true;
+    EXPECT_EQ(play(), -1);
+    ASSERT_EQ(sim.boxes.size(), 1u);
+    EXPECT_EQ(sim.boxes[0].text, load_failure_text());
+    EXPECT_EQ(sim.boxes[0].caption, gbk("错误"));
+    EXPECT_EQ(sim.boxes[0].style, 0x10u);
+    EXPECT_EQ(sim.call_index("show"), sim.calls.size()) << "nothing may be shown";
+    EXPECT_EQ(sim.call_index("run_loop"), sim.calls.size());
+}
+
+TEST_F(Startup, ControlThatCannotBeCreatedIsTheSameFatalError) {
+    for (int failing : {0, 3, 6}) {
+        SimulatedPlatform run;
+        run.fail_control_creation = failing;
+        EXPECT_EQ(run.run(game_main), -1) << "control " << failing;
+        ASSERT_EQ(run.boxes.size(), 1u);
+        EXPECT_EQ(run.boxes[0].text, load_failure_text());
+        const bool shown_any = std::any_of(run.calls.begin(), run.calls.end(), [](const auto& c) {
+            return c.name == "show" && c.mode != ShowMode::hide;
+        });
+        EXPECT_FALSE(shown_any);
+    }
+}
+
+TEST_F(Startup, UnreadableDefinitionIsTheFatalError) {
+    static constexpr std::array<Entry, 0> kNoEntries{};
+    static constexpr std::array kBroken{WindowDefinition{gw::kId, kNoEntries}};
+    const int code = sim.run([] {
+        init_runtime(kBroken, game_handlers());
+        return 0;
+    });
+    EXPECT_EQ(code, -1);
+    ASSERT_EQ(sim.boxes.size(), 1u);
+    EXPECT_EQ(sim.boxes[0].text,
+              gbk("运行时出错!\r\n\r\n错误信息：载入窗口模板数据段出错!\r\n\r\n0, 0\r\n"));
+}
+
+TEST_F(Startup, EntersTheProgramDirectoryBeforeAnyWindow) {
+    then_quit();
+    EXPECT_EQ(play(), 0);
+    EXPECT_LT(sim.call_index("enter_program_directory"), sim.call_index("create_window"));
+}
+
+} // namespace
+} // namespace dravelo::testing

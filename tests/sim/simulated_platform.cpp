@@ -1,0 +1,374 @@
+#include "tests/sim/simulated_platform.h"
+
+#include "app/game_window.h"
+#include "app/runtime.h"
+#include "app/runtime_state.h"
+#include "values/fatal.h"
+#include "values/message_box.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <utility>
+
+namespace dravelo::testing {
+namespace {
+
+constexpr std::uint32_t kTaskModal = 0x2000;
+
+std::size_t index_of(SystemWindow handle) {
+    return static_cast<std::size_t>(handle) - 1;
+}
+
+} // namespace
+
+SimulatedPlatform::SimulatedPlatform() = default;
+
+SimulatedPlatform::~SimulatedPlatform() {
+    // Nothing installed may outlive the platform it speaks to.
+    set_fatal_error_handler(nullptr);
+    set_message_box_call(nullptr);
+}
+
+int SimulatedPlatform::run(EntryRoutine entry) {
+    try {
+        return run_program(*this, entry);
+    } catch (const ProcessExit& exit) {
+        return exit.code;
+    }
+}
+
+const SimulatedPlatform::Window& SimulatedPlatform::window(SystemWindow handle) const {
+    if (handle == SystemWindow::none || index_of(handle) >= windows_.size()) {
+        throw std::out_of_range("no such system window");
+    }
+    return windows_[index_of(handle)];
+}
+
+SimulatedPlatform::Window& SimulatedPlatform::at(SystemWindow handle) {
+    return const_cast<Window&>(std::as_const(*this).window(handle));
+}
+
+std::vector<SystemWindow> SimulatedPlatform::stacking(SystemWindow parent) const {
+    return stacking_.at(index_of(parent));
+}
+
+std::size_t SimulatedPlatform::call_index(std::string_view name, SystemWindow handle) const {
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        if (calls[i].name == name && (handle == SystemWindow::none || calls[i].window == handle)) {
+            return i;
+        }
+    }
+    return calls.size();
+}
+
+void SimulatedPlatform::log(std::string name, SystemWindow handle, std::optional<ShowMode> mode,
+                            std::optional<Rect> rect) {
+    calls.push_back({std::move(name), handle, mode, rect});
+}
+
+SystemWindow SimulatedPlatform::top_level_of(SystemWindow handle) const {
+    while (handle != SystemWindow::none && window(handle).parent != SystemWindow::none) {
+        handle = window(handle).parent;
+    }
+    return handle;
+}
+
+// Input reaches a window only while it and its top-level window are there, shown and enabled.
+bool SimulatedPlatform::takes_input(SystemWindow handle) {
+    return handle != SystemWindow::none && exists(handle) && is_visible(handle) &&
+           is_enabled(handle) && is_enabled(top_level_of(handle));
+}
+
+// The player.
+
+void SimulatedPlatform::click(SystemWindow control) {
+    if (!takes_input(control)) {
+        log("click ignored", control);
+        return;
+    }
+    const ControlKind kind = window(control).kind;
+    if (kind == ControlKind::push_button || kind == ControlKind::edit_box) {
+        focus_ = control; // a click gives a push button or an edit box the focus
+    }
+    if (kind == ControlKind::push_button) {
+        platform_events().on_click(control);
+    }
+}
+
+void SimulatedPlatform::press(Key key, Modifiers modifiers) {
+    const SystemWindow target = focus_ != SystemWindow::none ? focus_ : active_;
+    if (!takes_input(target)) {
+        log("key ignored", target);
+        return;
+    }
+    if (platform_events().on_key_down(target, key, modifiers)) {
+        return;
+    }
+    // What the window system does with a key nobody consumed.
+    if (key == Key::space && modifiers.none() && exists(target) &&
+        window(target).kind == ControlKind::push_button) {
+        platform_events().on_click(target);
+    } else if (key == Key::f4 && modifiers.alt && !modifiers.ctrl && !modifiers.shift) {
+        platform_events().on_close_request(top_level_of(target));
+    }
+}
+
+void SimulatedPlatform::type(std::string_view text) {
+    for (const char byte : text) {
+        const SystemWindow target = focus_;
+        if (!takes_input(target)) {
+            log("key ignored", target);
+            return;
+        }
+        if (platform_events().on_key_down(target, Key::other, {})) {
+            continue;
+        }
+        if (window(target).kind == ControlKind::edit_box) {
+            at(target).text += byte;
+            platform_events().on_content_changed(target);
+        }
+    }
+}
+
+void SimulatedPlatform::set_content(SystemWindow edit_box, std::string_view text) {
+    at(edit_box).text = text;
+    platform_events().on_content_changed(edit_box);
+}
+
+void SimulatedPlatform::close_box() {
+    const SystemWindow target = active_ != SystemWindow::none ? active_ : top_level_of(focus_);
+    if (target != SystemWindow::none && exists(target)) {
+        platform_events().on_close_request(target);
+    }
+}
+
+// Platform.
+
+void SimulatedPlatform::enter_program_directory() {
+    log("enter_program_directory");
+}
+
+std::uint32_t SimulatedPlatform::uptime_milliseconds() {
+    return uptime;
+}
+
+Size SimulatedPlatform::screen_size() {
+    return screen;
+}
+
+void SimulatedPlatform::exit_process(int code) {
+    log("exit_process");
+    throw ProcessExit{code};
+}
+
+SystemWindow SimulatedPlatform::create_window(const WindowDescription& description) {
+    log("create_window", SystemWindow::none, std::nullopt, description.outer);
+    if (fail_window_creation) {
+        return SystemWindow::none;
+    }
+    windows_.push_back({ControlKind::window, SystemWindow::none,
+                        window_outer_override.value_or(description.outer), description.title});
+    stacking_.emplace_back();
+    return static_cast<SystemWindow>(windows_.size());
+}
+
+SystemWindow SimulatedPlatform::create_control(SystemWindow parent,
+                                               const ControlDescription& description) {
+    const int number = controls_created_++;
+    if (fail_control_creation == number) {
+        log("create_control failed");
+        return SystemWindow::none;
+    }
+    windows_.push_back({description.kind, parent, description.outer, description.text,
+                        description.tab_stop, false, !description.disabled});
+    stacking_.emplace_back();
+    const auto handle = static_cast<SystemWindow>(windows_.size());
+    stacking_[index_of(parent)].push_back(handle);
+    log("create_control", handle, std::nullopt, description.outer);
+    return handle;
+}
+
+void SimulatedPlatform::destroy(SystemWindow handle) {
+    log("destroy", handle);
+    for (std::size_t i = 0; i < windows_.size(); ++i) {
+        const auto each = static_cast<SystemWindow>(i + 1);
+        if (top_level_of(each) == handle) {
+            windows_[i].exists = false;
+        }
+    }
+    if (focus_ != SystemWindow::none && !exists(focus_)) {
+        focus_ = SystemWindow::none;
+    }
+    if (active_ == handle) {
+        active_ = SystemWindow::none;
+    }
+}
+
+bool SimulatedPlatform::exists(SystemWindow handle) {
+    return handle != SystemWindow::none && index_of(handle) < windows_.size() &&
+           windows_[index_of(handle)].exists;
+}
+
+void SimulatedPlatform::place_below(SystemWindow control, SystemWindow above) {
+    log("place_below", control);
+    std::vector<SystemWindow>& siblings = stacking_[index_of(window(control).parent)];
+    siblings.erase(std::find(siblings.begin(), siblings.end(), control));
+    const auto position = above == SystemWindow::none
+                              ? siblings.begin()
+                              : std::find(siblings.begin(), siblings.end(), above) + 1;
+    siblings.insert(position, control);
+}
+
+void SimulatedPlatform::show(SystemWindow handle, ShowMode mode) {
+    log("show", handle, mode);
+    Window& shown = at(handle);
+    shown.shown = mode != ShowMode::hide;
+    if (mode == ShowMode::show && shown.parent == SystemWindow::none && active_ != handle) {
+        active_ = handle;
+        platform_events().on_activated(handle);
+    }
+}
+
+bool SimulatedPlatform::is_visible(SystemWindow handle) {
+    for (; handle != SystemWindow::none; handle = window(handle).parent) {
+        if (!window(handle).shown) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void SimulatedPlatform::set_enabled(SystemWindow handle, bool enabled) {
+    log("set_enabled", handle);
+    at(handle).enabled = enabled;
+}
+
+bool SimulatedPlatform::is_enabled(SystemWindow handle) {
+    return window(handle).enabled;
+}
+
+Rect SimulatedPlatform::outer_rect(SystemWindow handle) {
+    return window(handle).rect;
+}
+
+void SimulatedPlatform::set_outer_rect(SystemWindow handle, Rect rect) {
+    log("set_outer_rect", handle, std::nullopt, rect);
+    at(handle).rect = rect;
+}
+
+std::int32_t SimulatedPlatform::minimum_edit_height() {
+    return edit_height;
+}
+
+std::size_t SimulatedPlatform::text_length(SystemWindow handle) {
+    return window(handle).text.size();
+}
+
+std::size_t SimulatedPlatform::get_text(SystemWindow handle, char* buffer, std::size_t capacity) {
+    if (capacity == 0) {
+        return 0;
+    }
+    const std::string& text = window(handle).text;
+    const std::size_t count = std::min(text.size(), capacity - 1);
+    std::memcpy(buffer, text.data(), count);
+    buffer[count] = '\0';
+    return count;
+}
+
+void SimulatedPlatform::set_text(SystemWindow handle, const char* text) {
+    log("set_text", handle);
+    at(handle).text = text;
+    if (window(handle).kind == ControlKind::edit_box) {
+        platform_events().on_content_changed(handle); // as the window system reports it
+    }
+}
+
+void SimulatedPlatform::set_focus(SystemWindow handle) {
+    if (exists(handle)) {
+        focus_ = handle;
+    }
+}
+
+SystemWindow SimulatedPlatform::focus() {
+    return focus_;
+}
+
+BoxResult SimulatedPlatform::message_box(SystemWindow /*owner*/, const char* text,
+                                         const char* caption, std::uint32_t style) {
+    log("message_box");
+    // The box takes the activation; a task-modal one disables every top-level window.
+    const SystemWindow was_active = active_;
+    if (was_active != SystemWindow::none) {
+        platform_events().on_deactivated(was_active);
+    }
+    active_ = SystemWindow::none;
+    focus_ = SystemWindow::none;
+    std::vector<std::pair<SystemWindow, bool>> disabled;
+    if ((style & kTaskModal) != 0) {
+        for (std::size_t i = 0; i < windows_.size(); ++i) {
+            if (windows_[i].parent == SystemWindow::none && windows_[i].exists) {
+                disabled.emplace_back(static_cast<SystemWindow>(i + 1), windows_[i].enabled);
+                windows_[i].enabled = false;
+            }
+        }
+    }
+    bool all_enabled = true;
+    for (const Window& each : windows_) {
+        all_enabled =
+            all_enabled && (!each.exists || each.parent != SystemWindow::none || each.enabled);
+    }
+    boxes.push_back({text, caption, style, all_enabled});
+
+    BoxAnswer answer;
+    if (!box_answers.empty()) {
+        answer = std::move(box_answers.front());
+        box_answers.pop_front();
+    }
+    if (answer.while_open) {
+        answer.while_open();
+    }
+
+    for (const auto& [handle, enabled] : disabled) {
+        at(handle).enabled = enabled;
+    }
+    if (was_active != SystemWindow::none && exists(was_active)) {
+        active_ = was_active;
+        platform_events().on_activated(was_active);
+    }
+    return answer.result;
+}
+
+void SimulatedPlatform::dispatch_pending() {
+    log("dispatch_pending");
+}
+
+int SimulatedPlatform::run_loop() {
+    log("run_loop");
+    while (!quit_code_) {
+        if (script.empty()) {
+            throw std::logic_error("the message loop would wait for the player forever");
+        }
+        const std::function<void()> step = std::move(script.front());
+        script.pop_front();
+        step();
+    }
+    return *quit_code_;
+}
+
+void SimulatedPlatform::post_quit(int code) {
+    log("post_quit");
+    quit_code_ = code;
+}
+
+SystemWindow system_window_of(ControlId control) {
+    LoadedWindow* window = find_window(game_window::kId);
+    const ControlRecord* record = window != nullptr ? find_record(*window, control) : nullptr;
+    return record != nullptr ? record->system_window : SystemWindow::none;
+}
+
+SystemWindow game_window_handle() {
+    return system_window_of(game_window::kWindowEntryId);
+}
+
+} // namespace dravelo::testing
