@@ -75,7 +75,7 @@ class AsciiText {
     // are mostly digits. Only then is the text measured, so that no read passes its end.
     std::size_t skip_digits() noexcept {
         const char* const start = at_;
-        for (const char* const first_eight = at_ + 8; at_ != first_eight; ++at_) {
+        for (int i = 0; i < 8; ++i, ++at_) {
             if (!is_digit(current())) {
                 return static_cast<std::size_t>(at_ - start);
             }
