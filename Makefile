@@ -1,5 +1,5 @@
 # The project's entry points. Each one installs what is missing first.
-.PHONY: all deps build run test bench fuzz fuzz-build fuzz-smoke clean
+.PHONY: all deps build sanitize-build run test bench fuzz fuzz-build fuzz-smoke clean
 
 FUZZ_SECONDS ?= 60
 
@@ -12,12 +12,18 @@ build: deps
 	cmake --preset default
 	cmake --build --preset default
 
+# The tests again, under AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize-build: deps
+	cmake --preset sanitize
+	cmake --build --preset sanitize
+
 run: build
 	@echo "There is no playable build yet: the game's window backends are still to come." >&2
 	@exit 1
 
-# The fuzz smoke run comes first so that CTest's summary closes the output.
-test: build fuzz-smoke
+# The plain build's CTest summary closes the output.
+test: build sanitize-build fuzz-smoke
+	ctest --preset sanitize
 	ctest --preset default
 
 bench: build
