@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace dravelo {
 namespace {
@@ -351,11 +352,49 @@ template <typename Text> double value_of(const ScannedNumber& number) noexcept {
     return number.negative ? -magnitude : magnitude;
 }
 
+// The most common case, a short text that starts with an ASCII number, read by std::from_chars
+// directly: it follows the same form but for the 'd' exponent, the full-width forms and the
+// limits. In at most 24 characters a number has at most 24 digits and a mantissa of 0 or within
+// [1e-23, 1e24], for which an exponent beyond 5200, capped or not, gives infinity or zero alike.
+// Gives nothing where the scan has to decide: a longer text, a number that may go on in a
+// double-byte character or ends at an exponent letter, one beyond the range of doubles, one
+// that starts with a point.
+std::optional<double> read_short_number(const char* text) noexcept {
+    const auto byte_at = [](const char* p) { return static_cast<unsigned char>(*p); };
+    const char* p = text;
+    while (is_white_space(byte_at(p))) {
+        ++p;
+    }
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-') {
+        ++p;
+    }
+    if (!is_digit(byte_at(p))) {
+        if (*p == '.' || byte_at(p) >= 0x80) {
+            return std::nullopt;
+        }
+        return 0.0; // no number: neither a digit nor a point nor a full-width form comes next
+    }
+    const std::size_t length = std::strlen(p);
+    if (length > kSignificantDigits) {
+        return std::nullopt;
+    }
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(p, p + length, value);
+    if (error != std::errc{} || byte_at(end) >= 0x80 || is_exponent_letter(byte_at(end))) {
+        return std::nullopt;
+    }
+    return negative ? -value : value;
+}
+
 } // namespace
 
 double text_to_number(const char* text) noexcept {
     if (text == nullptr) {
         text = "";
+    }
+    if (const std::optional<double> value = read_short_number(text)) {
+        return *value;
     }
     // Nearly every text is ASCII; only one that meets a double-byte character is read again.
     if (const ScannedNumber number = scan_number(AsciiText(text)); !number.needs_folding) {
