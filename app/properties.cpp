@@ -12,7 +12,6 @@ namespace {
 
 struct Target {
     WindowId window_id;
-    LoadedWindow& window;
     ControlRecord& record;
     bool on_screen; // the record's system window exists
 };
@@ -27,7 +26,7 @@ Target find_target(WindowId window_id, ControlId control_id) {
         // The error text names the missing control itself.
         report_fatal_error("", 0, window_id, control_id);
     }
-    return {window_id, *window, *record, has_system_window(*record)};
+    return {window_id, *record, has_system_window(*record)};
 }
 
 PropertyValue integer(std::int32_t value) noexcept {

@@ -103,9 +103,14 @@ void open_window(WindowId id) {
     }
     if (exists(frame) && (frame.flags & kVisibleFlag) != 0) {
         system.show(frame.system_window, ShowMode::show); // activates: the focus goes in
-        const RecordLocation focused = find_by_system_window(system.focus());
+        const SystemWindow focus = system.focus();
+        const RecordLocation focused = find_by_system_window(focus);
         if (focused.window == &window) {
             raise_event(id, focused.record->entry->id, event::kGotFocus);
+        }
+        // Whatever the window's own set-up did with the focus, it stays where activation put it.
+        if (system.exists(focus) && system.focus() != focus) {
+            system.set_focus(focus);
         }
     }
 }

@@ -1,4 +1,5 @@
 #include "app/properties.h"
+#include "app/runtime_state.h"
 #include "tests/sim/game_fixture.h"
 
 #include <algorithm>
@@ -213,3 +214,59 @@ TEST_F(Startup, EntersTheProgramDirectoryBeforeAnyWindow) {
 
 } // namespace
 } // namespace dravelo::testing
+
+namespace dravelo::testing::focus_kept {
+
+// A window whose edit box, on getting the focus, passes it to the button behind the runtime's
+// back, as a control's own set-up might.
+SimulatedPlatform* platform_under_test = nullptr;
+constexpr WindowId kWindow = 0x52010003;
+constexpr ControlId kBox = 0x16010201;
+constexpr ControlId kButton = 0x16010202;
+constexpr std::array kBoxEvents{EventBinding{event::kGotFocus, 1}};
+constexpr std::array<Entry, 3> kEntries{{
+    {ControlKind::window, "", 0x06010000, {0, 0, 200, 100}, "", kVisibleFlag, 0, "t", {}},
+    {ControlKind::push_button,
+     "b",
+     kButton,
+     {0, 40, 50, 30},
+     "",
+     kVisibleFlag | kTabStopFlag,
+     1,
+     "b",
+     {}},
+    {ControlKind::edit_box,
+     "e",
+     kBox,
+     {0, 0, 50, 30},
+     "",
+     kVisibleFlag | kTabStopFlag,
+     0,
+     "",
+     kBoxEvents},
+}};
+constexpr std::array kDefinitions{WindowDefinition{kWindow, kEntries}};
+constexpr std::array kHandlers{HandlerBinding{1, [] {
+                                                  LoadedWindow* window = find_window(kWindow);
+                                                  platform_under_test->set_focus(
+                                                      find_record(*window, kButton)->system_window);
+                                              }}};
+
+TEST(StartupFocus, StaysWhereActivationPutItAfterTheWindowIsShown) {
+    SimulatedPlatform sim;
+    platform_under_test = &sim;
+    sim.script.push_back([&sim] {
+        LoadedWindow* window = find_window(kWindow);
+        EXPECT_EQ(sim.focus(), find_record(*window, kBox)->system_window);
+        sim.press(Key::escape);
+    });
+    EXPECT_EQ(sim.run([] {
+        init_runtime(kDefinitions, kHandlers);
+        open_window(kWindow);
+        run_message_loop();
+        return 0;
+    }),
+              0);
+}
+
+} // namespace dravelo::testing::focus_kept
