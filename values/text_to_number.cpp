@@ -60,7 +60,8 @@ class AsciiText {
   public:
     static constexpr bool kAscii = true;
 
-    explicit AsciiText(const char* text) noexcept : at_(text) {}
+    // `end` is where the text's NUL is.
+    AsciiText(const char* text, const char* end) noexcept : at_(text), end_(end) {}
 
     // A byte of 0x80 or above is neither white space nor part of a number, so it ends the scan.
     [[nodiscard]] unsigned char current() const noexcept {
@@ -72,17 +73,10 @@ class AsciiText {
         return static_cast<unsigned char>(*at_) >= 0x80;
     }
 
-    // Skips a run of digits. Past the first eight, eight at a time while they last: long numbers
-    // are mostly digits. Only then is the text measured, so that no read passes its end.
+    // Skips a run of digits, eight at a time while they last: long numbers are mostly digits.
     std::size_t skip_digits() noexcept {
         const char* const start = at_;
-        for (int i = 0; i < 8; ++i, ++at_) {
-            if (!is_digit(current())) {
-                return static_cast<std::size_t>(at_ - start);
-            }
-        }
-        const char* const end = at_ + std::strlen(at_);
-        for (std::uint64_t bytes = 0; end - at_ >= 8; at_ += 8) {
+        for (std::uint64_t bytes = 0; end_ - at_ >= 8; at_ += 8) {
             std::memcpy(&bytes, at_, sizeof bytes);
             if (!eight_digits(bytes)) {
                 break;
@@ -101,6 +95,7 @@ class AsciiText {
 
   private:
     const char* at_;
+    const char* end_;
 };
 
 // Reads a text one character at a time, with full-width forms folded to ASCII. A double-byte
@@ -352,39 +347,44 @@ template <typename Text> double value_of(const ScannedNumber& number) noexcept {
     return number.negative ? -magnitude : magnitude;
 }
 
-// The most common case, a short text that starts with an ASCII number, read by std::from_chars
+constexpr unsigned char byte_at(const char* p) noexcept {
+    return static_cast<unsigned char>(*p);
+}
+
+// Where a number would start: after ASCII white space and a sign.
+struct NumberStart {
+    const char* digits;
+    bool negative;
+};
+
+NumberStart find_number_start(const char* text) noexcept {
+    while (is_white_space(byte_at(text))) {
+        ++text;
+    }
+    const bool negative = *text == '-';
+    if (*text == '+' || *text == '-') {
+        ++text;
+    }
+    return {text, negative};
+}
+
+// The most common case, a short ASCII number at the end of the text, read by std::from_chars
 // directly: it follows the same form but for the 'd' exponent, the full-width forms and the
 // limits. In at most 24 characters a number has at most 24 digits and a mantissa of 0 or within
 // [1e-23, 1e24], for which an exponent beyond 5200, capped or not, gives infinity or zero alike.
 // Gives nothing where the scan has to decide: a longer text, a number that may go on in a
-// double-byte character or ends at an exponent letter, one beyond the range of doubles, one
-// that starts with a point.
-std::optional<double> read_short_number(const char* text) noexcept {
-    const auto byte_at = [](const char* p) { return static_cast<unsigned char>(*p); };
-    const char* p = text;
-    while (is_white_space(byte_at(p))) {
-        ++p;
-    }
-    const bool negative = *p == '-';
-    if (*p == '+' || *p == '-') {
-        ++p;
-    }
-    if (!is_digit(byte_at(p))) {
-        if (*p == '.' || byte_at(p) >= 0x80) {
-            return std::nullopt;
-        }
-        return 0.0; // no number: neither a digit nor a point nor a full-width form comes next
-    }
-    const std::size_t length = std::strlen(p);
-    if (length > kSignificantDigits) {
+// double-byte character or ends at an exponent letter, one beyond the range of doubles.
+std::optional<double> read_short_number(NumberStart start, const char* text_end) noexcept {
+    const char* const digits = start.digits;
+    if (!is_digit(byte_at(digits)) || text_end - digits > kSignificantDigits) {
         return std::nullopt;
     }
     double value = 0.0;
-    const auto [end, error] = std::from_chars(p, p + length, value);
+    const auto [end, error] = std::from_chars(digits, text_end, value);
     if (error != std::errc{} || byte_at(end) >= 0x80 || is_exponent_letter(byte_at(end))) {
         return std::nullopt;
     }
-    return negative ? -value : value;
+    return start.negative ? -value : value;
 }
 
 } // namespace
@@ -393,12 +393,20 @@ double text_to_number(const char* text) noexcept {
     if (text == nullptr) {
         text = "";
     }
-    if (const std::optional<double> value = read_short_number(text)) {
-        return *value;
+    const NumberStart start = find_number_start(text);
+    const unsigned char first = byte_at(start.digits);
+    if (!is_digit(first) && first != '.' && first < 0x80) {
+        return 0.0; // no number, whatever sign came before
     }
-    // Nearly every text is ASCII; only one that meets a double-byte character is read again.
-    if (const ScannedNumber number = scan_number(AsciiText(text)); !number.needs_folding) {
-        return value_of<AsciiText>(number);
+    if (first < 0x80) {
+        const char* const end = start.digits + std::strlen(start.digits);
+        if (const std::optional<double> value = read_short_number(start, end)) {
+            return *value;
+        }
+        // Nearly every text is ASCII; only one that meets a double-byte character is read again.
+        if (const ScannedNumber number = scan_number(AsciiText(text, end)); !number.needs_folding) {
+            return value_of<AsciiText>(number);
+        }
     }
     return value_of<FoldedText>(scan_number(FoldedText(text)));
 }
