@@ -389,6 +389,8 @@ std::optional<double> read_short_number(NumberStart start, const char* text_end)
 
 } // namespace
 
+// Three readings, the cheapest first: a short ASCII number by std::from_chars alone, any other
+// ASCII text by the scan, a text with double-byte characters by the scan with folding.
 double text_to_number(const char* text) noexcept {
     if (text == nullptr) {
         text = "";
