@@ -147,27 +147,14 @@ int content_events = 0;
 constexpr WindowId kCountingWindow = 0x52010002;
 constexpr ControlId kCountedBox = 0x16010100;
 constexpr std::array kBoxEvents{EventBinding{0, 1}};
+// clang-format off
 constexpr std::array<Entry, 2> kCountingEntries{{
-    {ControlKind::window, "", 0x06010000, {0, 0, 200, 100}, "", kVisibleFlag, 0, "t", {}},
-    {ControlKind::edit_box,
-     "box",
-     kCountedBox,
-     {0, 0, 50, 30},
-     "",
-     kVisibleFlag | kTabStopFlag,
-     0,
-     "",
-     kBoxEvents},
+    {ControlKind::window,   "",    0x06010000,  {0, 0, 200, 100}, "", kVisibleFlag,                0, "t", {}},
+    {ControlKind::edit_box, "box", kCountedBox, {0, 0,  50,  30}, "", kVisibleFlag | kTabStopFlag, 0, "",  kBoxEvents},
 }};
+// clang-format on
 constexpr std::array kCountingDefinitions{WindowDefinition{kCountingWindow, kCountingEntries}};
 constexpr std::array kCountingHandlers{HandlerBinding{1, [] { ++content_events; }}};
-
-int run_counting_window() {
-    init_runtime(kCountingDefinitions, kCountingHandlers);
-    open_window(kCountingWindow);
-    run_message_loop();
-    return 0;
-}
 
 TEST_F(Properties, EveryContentWriteRaisesOneContentChangedEvent) {
     content_events = 0;
@@ -179,7 +166,7 @@ TEST_F(Properties, EveryContentWriteRaisesOneContentChangedEvent) {
         EXPECT_EQ(content_events, 4) << "one per key the player types";
         sim.press(Key::escape);
     });
-    EXPECT_EQ(sim.run(run_counting_window), 0);
+    EXPECT_EQ(sim.run_window(kCountingDefinitions, kCountingHandlers, kCountingWindow), 0);
 }
 
 struct FailingAccess {

@@ -224,33 +224,19 @@ constexpr WindowId kWindow = 0x52010003;
 constexpr ControlId kBox = 0x16010201;
 constexpr ControlId kButton = 0x16010202;
 constexpr std::array kBoxEvents{EventBinding{event::kGotFocus, 1}};
+// clang-format off
 constexpr std::array<Entry, 3> kEntries{{
-    {ControlKind::window, "", 0x06010000, {0, 0, 200, 100}, "", kVisibleFlag, 0, "t", {}},
-    {ControlKind::push_button,
-     "b",
-     kButton,
-     {0, 40, 50, 30},
-     "",
-     kVisibleFlag | kTabStopFlag,
-     1,
-     "b",
-     {}},
-    {ControlKind::edit_box,
-     "e",
-     kBox,
-     {0, 0, 50, 30},
-     "",
-     kVisibleFlag | kTabStopFlag,
-     0,
-     "",
-     kBoxEvents},
+    {ControlKind::window,      "",  0x06010000, {0,  0, 200, 100}, "", kVisibleFlag,                0, "t", {}},
+    {ControlKind::push_button, "b", kButton,    {0, 40,  50,  30}, "", kVisibleFlag | kTabStopFlag, 1, "b", {}},
+    {ControlKind::edit_box,    "e", kBox,       {0,  0,  50,  30}, "", kVisibleFlag | kTabStopFlag, 0, "",  kBoxEvents},
 }};
+// clang-format on
 constexpr std::array kDefinitions{WindowDefinition{kWindow, kEntries}};
-constexpr std::array kHandlers{HandlerBinding{1, [] {
-                                                  LoadedWindow* window = find_window(kWindow);
-                                                  platform_under_test->set_focus(
-                                                      find_record(*window, kButton)->system_window);
-                                              }}};
+void pass_the_focus_on() {
+    LoadedWindow* window = find_window(kWindow);
+    platform_under_test->set_focus(find_record(*window, kButton)->system_window);
+}
+constexpr std::array kHandlers{HandlerBinding{1, pass_the_focus_on}};
 
 TEST(StartupFocus, StaysWhereActivationPutItAfterTheWindowIsShown) {
     SimulatedPlatform sim;
@@ -260,13 +246,7 @@ TEST(StartupFocus, StaysWhereActivationPutItAfterTheWindowIsShown) {
         EXPECT_EQ(sim.focus(), find_record(*window, kBox)->system_window);
         sim.press(Key::escape);
     });
-    EXPECT_EQ(sim.run([] {
-        init_runtime(kDefinitions, kHandlers);
-        open_window(kWindow);
-        run_message_loop();
-        return 0;
-    }),
-              0);
+    EXPECT_EQ(sim.run_window(kDefinitions, kHandlers, kWindow), 0);
 }
 
 } // namespace dravelo::testing::focus_kept

@@ -38,6 +38,23 @@ int SimulatedPlatform::run(EntryRoutine entry) {
     }
 }
 
+int SimulatedPlatform::run_window(std::span<const WindowDefinition> definitions,
+                                  std::span<const HandlerBinding> handlers, WindowId window) {
+    // An entry routine takes no arguments: it finds them here.
+    static std::span<const WindowDefinition> program_definitions;
+    static std::span<const HandlerBinding> program_handlers;
+    static WindowId program_window = 0;
+    program_definitions = definitions;
+    program_handlers = handlers;
+    program_window = window;
+    return run([] {
+        init_runtime(program_definitions, program_handlers);
+        open_window(program_window);
+        run_message_loop();
+        return 0;
+    });
+}
+
 const SimulatedPlatform::Window& SimulatedPlatform::window(SystemWindow handle) const {
     if (handle == SystemWindow::none || index_of(handle) >= windows_.size()) {
         throw std::out_of_range("no such system window");

@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,9 @@ class SimulatedPlatform final : public Platform {
 
     // Runs `entry` as the program; returns its exit code, from exit_process as well.
     int run(EntryRoutine entry);
+    // Runs a program that opens `window` of `definitions` and runs the message loop.
+    int run_window(std::span<const WindowDefinition> definitions,
+                   std::span<const HandlerBinding> handlers, WindowId window);
 
     // What the test sets.
     std::uint32_t uptime = 0;
