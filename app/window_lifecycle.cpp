@@ -42,10 +42,6 @@ void ensure_edit_height(const ControlRecord& record) {
     }
 }
 
-bool exists(const ControlRecord& record) {
-    return has_system_window(record);
-}
-
 } // namespace
 
 void open_window(WindowId id) {
@@ -95,13 +91,13 @@ void open_window(WindowId id) {
 
     // Its handler runs to its end before the window is first seen.
     raise_event(id, 0, event::kCreationFinished);
-    if (exists(frame)) {
+    if (has_system_window(frame)) {
         raise_event(id, 0, event::kMoved);
     }
-    if (exists(frame)) {
+    if (has_system_window(frame)) {
         raise_event(id, 0, event::kResized);
     }
-    if (exists(frame) && (frame.flags & kVisibleFlag) != 0) {
+    if (has_system_window(frame) && (frame.flags & kVisibleFlag) != 0) {
         system.show(frame.system_window, ShowMode::show); // activates: the focus goes in
         const SystemWindow focus = system.focus();
         const RecordLocation focused = find_by_system_window(focus);
