@@ -8,8 +8,8 @@ namespace dravelo {
 // The hidden number: the width of 按钮2, read afresh.
 [[nodiscard]] std::int32_t read_hidden_number();
 
-// The number that a draw at uptime `uptime` hides, before the width write clamps it: the
-// uptime read as a signed 32-bit number, its remainder by 100 with the sign of the uptime.
-[[nodiscard]] std::int64_t drawn_width(std::uint32_t uptime) noexcept;
+// The number that a draw at uptime `uptime` hides: the uptime's remainder by 100, 0 to 99 over
+// the whole cycle of the 32-bit counter.
+[[nodiscard]] std::int32_t drawn_width(std::uint32_t uptime) noexcept;
 
 } // namespace dravelo
