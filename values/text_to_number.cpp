@@ -13,7 +13,9 @@ namespace dravelo {
 namespace {
 
 constexpr int kSignificantDigits = 24;
-constexpr std::int64_t kExponentLimit = 5200;
+// A written exponent beyond this cannot change the result: it outweighs the scale of any
+// mantissa a text can hold by far, and the sum of the two cannot overflow.
+constexpr std::int64_t kExponentSaturation = 1'000'000'000'000'000'000;
 
 // The single byte that a GBK double-byte character folds to, or 0 when it keeps its two bytes.
 // The full-width forms of printable ASCII (row A3), the ideographic space, the full-width tilde
@@ -177,7 +179,7 @@ struct ScannedNumber {
     Decimal decimal;
     // The number after its sign as it stands in the text, and whether it is written there in
     // the form std::from_chars reads with the same result: ASCII, no 'd' exponent, no digit
-    // dropped and no exponent capped.
+    // dropped and no exponent saturated.
     const char* begin = nullptr;
     const char* end = nullptr;
     bool written_plainly = false;
@@ -238,18 +240,19 @@ template <typename Text> ScannedNumber scan_number(Text in) noexcept {
             in.advance();
         }
         // Without a digit the letter and its sign are not part of the number: exponent 0.
-        bool capped = false;
+        bool saturated = false;
         if (is_digit(in.current())) {
             for (; is_digit(in.current()); in.advance()) {
-                exponent = exponent * 10 + (in.current() - '0');
-                if (exponent > kExponentLimit) {
-                    exponent = kExponentLimit + 1;
-                    capped = true;
+                const int digit = in.current() - '0';
+                if (exponent > (kExponentSaturation - digit) / 10) {
+                    exponent = kExponentSaturation;
+                    saturated = true;
                     break; // the remaining exponent digits cannot change anything
                 }
+                exponent = exponent * 10 + digit;
             }
             number.end = in.position();
-            plain_exponent = letter_e && !capped;
+            plain_exponent = letter_e && !saturated;
         }
         if (negative_exponent) {
             exponent = -exponent;
@@ -261,7 +264,8 @@ template <typename Text> ScannedNumber scan_number(Text in) noexcept {
     }
 
     // The first 24 significant digits count; each dropped digit before the point multiplies by
-    // ten, dropped digits after the point are ignored.
+    // ten, dropped digits after the point are ignored. The written exponent meets this scale
+    // whole, before overflow or underflow is decided: '1', 5300 zeros and 'e-5300' is 1.
     Decimal& decimal = number.decimal;
     const std::size_t integer_kept = std::min<std::size_t>(integer.length, kSignificantDigits);
     const std::size_t fraction_kept =
@@ -370,8 +374,8 @@ NumberStart find_number_start(const char* text) noexcept {
 
 // The most common case, a short ASCII number at the end of the text, read by std::from_chars
 // directly: it follows the same form but for the 'd' exponent, the full-width forms and the
-// limits. In at most 24 characters a number has at most 24 digits and a mantissa of 0 or within
-// [1e-23, 1e24], for which an exponent beyond 5200, capped or not, gives infinity or zero alike.
+// limits. In at most 24 characters a number has at most 24 digits, and std::from_chars reports
+// an exponent too large for it as out of range, which leaves the number to the scan.
 // Gives nothing where the scan has to decide: a longer text, a number that may go on in a
 // double-byte character or ends at an exponent letter, one beyond the range of doubles.
 std::optional<double> read_short_number(NumberStart start, const char* text_end) noexcept {

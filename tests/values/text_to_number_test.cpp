@@ -27,11 +27,36 @@ std::string hex_bits(double value) {
     return buffer;
 }
 
+// Bytes as they are, those of 0x80 and above in hex: a cut may split a double-byte character.
+std::string escaped(const std::string& bytes) {
+    std::string out;
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) < 0x80) {
+            out += c;
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X",
+                          static_cast<unsigned>(static_cast<unsigned char>(c)));
+            out += hex;
+        }
+    }
+    return out;
+}
+
+// A long text is named by its ends and its length.
+std::string shown(const std::string& text) {
+    if (text.size() <= 60) {
+        return "'" + testing::utf8(text) + "'";
+    }
+    return "'" + escaped(text.substr(0, 20)) + "..." + escaped(text.substr(text.size() - 20)) +
+           "' (" + std::to_string(text.size()) + " bytes)";
+}
+
 void expect_conversions(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
         const double actual = text_to_number(c.text.c_str());
         EXPECT_EQ(std::bit_cast<std::uint64_t>(actual), std::bit_cast<std::uint64_t>(c.expected))
-            << "text '" << testing::utf8(c.text) << "' gave " << actual << " (" << hex_bits(actual)
+            << "text " << shown(c.text) << " gave " << actual << " (" << hex_bits(actual)
             << "), expected " << c.expected << " (" << hex_bits(c.expected) << ")";
     }
 }
@@ -141,16 +166,43 @@ TEST(TextToNumber, OnlyTheFirst24SignificantDigitsCount) {
                         {"0.000000000000000000000000000001", 1e-30}});
 }
 
-TEST(TextToNumber, ExponentAbove5200CountsAs5201) {
+// The written exponent is combined with the mantissa's own scale before the range is decided,
+// however long either is.
+TEST(TextToNumber, ExponentMeetsTheMantissaScaleWhole) {
     const std::string tiny = "0." + std::string(5199, '0') + "1"; // 10^-5200
     const std::string huge = "1" + std::string(5210, '0');        // 10^5210
+    const std::string long_one = "1" + std::string(5300, '0');    // 10^5300
+    const std::string forty_nines(40, '9');
     expect_conversions({{tiny + "e5200", 1.0},
                         {tiny + "e5201", 10.0},
-                        {tiny + "e99999", 10.0},
-                        {tiny + "e" + std::string(40, '9'), 10.0},
+                        {tiny + "e5300", 1e100},
+                        {tiny + "e5199", 0.1},
+                        {tiny + "e99999", kInfinity},
+                        {tiny + "e" + forty_nines, kInfinity},
                         {huge + "e-5201", 1e9},
-                        {huge + "e-99999", 1e9},
-                        {tiny + "e5199", 0.1}});
+                        {huge + "e-5300", 1e-90},
+                        {huge + "e-99999", 0.0},
+                        {long_one + "e-5300", 1.0},
+                        {"-" + long_one + "e-5301", -0.1},
+                        {long_one + "d-5000", 1e300},
+                        {"0." + std::string(5300, '0') + "42e5302", 42.0},
+                        {"0." + std::string(5300, '0') + "42e-" + forty_nines, 0.0},
+                        {"1e5300", kInfinity},
+                        {"1e99999", kInfinity},
+                        {"1e" + forty_nines, kInfinity},
+                        {"-1e" + forty_nines, -kInfinity},
+                        {"1e-" + forty_nines, 0.0},
+                        {"0e" + forty_nines, 0.0},
+                        {"1e-400", 0.0},
+                        {"1e-000000000000000000000000000001", 0.1}});
+}
+
+TEST(TextToNumber, LongFullWidthMantissaMeetsItsExponentWhole) {
+    std::string long_one = gbk("１");
+    for (int i = 0; i < 5300; ++i) {
+        long_one += gbk("０");
+    }
+    expect_conversions({{long_one + gbk("ｅ－５３００"), 1.0}, {long_one + "e-5298", 100.0}});
 }
 
 TEST(TextToNumber, FullWidthFormsCountAsTheirAsciiForms) {
