@@ -77,6 +77,9 @@ void report_fatal_error(const char* message, std::int32_t error_code, WindowId w
                         ControlId control_id) {
     Runtime& state = runtime();
     ++state.event_hold; // from now on no handler runs
+    // The box is not task-modal, so the game window still takes keys and close requests; a
+    // close would post the quit that ends the box's own loop before the player has read it.
+    state.reporting_fatal_error = true;
 
     ErrorText text;
     compose(text, message, error_code, window_id, control_id);

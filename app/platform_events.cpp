@@ -17,24 +17,36 @@ class CoreEvents final : public PlatformEvents {
 
     bool on_key_down(SystemWindow target, Key key, Modifiers modifiers) override {
         const RecordLocation found = find_by_system_window(target);
-        return found.window != nullptr && handle_key_down(*found.window, key, modifiers);
+        if (found.window == nullptr) {
+            return false;
+        }
+        // Under the fatal error box the program's windows take no key at all.
+        return runtime().reporting_fatal_error || handle_key_down(*found.window, key, modifiers);
     }
 
     void on_close_request(SystemWindow window) override {
-        const RecordLocation found = find_by_system_window(window);
-        if (found.window != nullptr && found.record == &found.window->records.front()) {
-            close_window(*found.window);
+        if (runtime().reporting_fatal_error) {
+            return; // the error box ends the process once the player has read it
+        }
+        if (LoadedWindow* loaded = top_level(window)) {
+            close_window(*loaded);
         }
     }
 
     void on_activated(SystemWindow window) override {
         if (LoadedWindow* loaded = top_level(window)) {
+            loaded->active = true;
             focus_on_activation(*loaded);
+            if (loaded->awaiting_first_activation) {
+                loaded->awaiting_first_activation = false;
+                finish_showing(*loaded);
+            }
         }
     }
 
     void on_deactivated(SystemWindow window) override {
         if (LoadedWindow* loaded = top_level(window)) {
+            loaded->active = false;
             note_deactivation(*loaded);
         }
     }

@@ -29,6 +29,10 @@ struct LoadedWindow {
     std::vector<ControlRecord> records_at_open; // restored when the window is destroyed
     SystemWindow focus_at_deactivation = SystemWindow::none;
     bool open = false;
+    bool active = false; // the window system says it holds the activation
+    // Shown, but the window system has yet to activate it: the focus rules of its first
+    // activation wait for that (X11 and Wayland activate when the window manager grants it).
+    bool awaiting_first_activation = false;
 };
 
 struct Runtime {
@@ -38,6 +42,8 @@ struct Runtime {
     std::vector<ExitRoutine> exit_routines;
     std::int32_t event_hold = 0;
     bool loop_started = false;
+    // The fatal error box is open: nothing may close a window or end the loop under it.
+    bool reporting_fatal_error = false;
     int quit_code = 0;
 };
 

@@ -28,8 +28,12 @@ Rect centred(const Rect& design) {
 }
 
 ControlDescription description_of(const ControlRecord& record) {
-    return {record.entry->kind, record.rect, record.entry->text,
-            (record.flags & kDisabledFlag) != 0, (record.flags & kTabStopFlag) != 0};
+    return {record.entry->kind,
+            record.entry->name,
+            record.rect,
+            record.entry->text,
+            (record.flags & kDisabledFlag) != 0,
+            (record.flags & kTabStopFlag) != 0};
 }
 
 // A single-line edit box is at least one line of its font and its edges tall.
@@ -98,16 +102,18 @@ void open_window(WindowId id) {
         raise_event(id, 0, event::kResized);
     }
     if (has_system_window(frame) && (frame.flags & kVisibleFlag) != 0) {
-        system.show(frame.system_window, ShowMode::show); // activates: the focus goes in
-        const SystemWindow focus = system.focus();
-        const RecordLocation focused = find_by_system_window(focus);
-        if (focused.window == &window) {
-            raise_event(id, focused.record->entry->id, event::kGotFocus);
-        }
-        // Whatever the window's own set-up did with the focus, it stays where activation put it.
-        if (system.exists(focus) && system.focus() != focus) {
-            system.set_focus(focus);
-        }
+        // Showing activates the window, and activation puts the focus in: at once on some
+        // window systems, later from the message loop on others. Either way the got-focus
+        // event follows the activation, and where a handler of it moves the focus, it stays.
+        window.awaiting_first_activation = true;
+        system.show(frame.system_window, ShowMode::show);
+    }
+}
+
+void finish_showing(LoadedWindow& window) {
+    const RecordLocation focused = find_by_system_window(platform().focus());
+    if (focused.window == &window) {
+        raise_event(window.definition->id, focused.record->entry->id, event::kGotFocus);
     }
 }
 
@@ -121,6 +127,8 @@ void close_window(LoadedWindow& window) {
     const SystemWindow frame = window.records.front().system_window;
     window.records = window.records_at_open;
     window.open = false;
+    window.active = false;
+    window.awaiting_first_activation = false;
     window.focus_at_deactivation = SystemWindow::none;
     platform().destroy(frame);
 

@@ -25,4 +25,8 @@ bool handle_key_down(LoadedWindow& window, Key key, Modifiers modifiers);
 // A close request: the window is destroyed and, when it was the last one, the loop told to end.
 void close_window(LoadedWindow& window);
 
+// The last step of opening a window, once the window system has activated it: the control
+// that activation gave the focus (or the window itself) gets its got-focus event.
+void finish_showing(LoadedWindow& window);
+
 } // namespace dravelo

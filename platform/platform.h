@@ -42,6 +42,7 @@ struct WindowDescription {
 
 struct ControlDescription {
     ControlKind kind = ControlKind::label;
+    const char* name = ""; // the control's name in its window definition, for assistive tools
     Rect outer;
     const char* text = ""; // caption, label text or edit box content
     bool disabled = false;
@@ -96,6 +97,9 @@ class Platform {
 
     // Places `control` directly below `above` in its window's stacking order; `none`: on top.
     virtual void place_below(SystemWindow control, SystemWindow above) = 0;
+    // `ShowMode::show` activates a top-level window: the platform reports `on_activated` either
+    // before `show` returns (Win32) or later from the message loop, when the window manager
+    // grants it (X11, Wayland). The core gives the focus and raises its events on that report.
     virtual void show(SystemWindow window, ShowMode mode) = 0;
     // Visible only if it and every window that contains it are shown.
     [[nodiscard]] virtual bool is_visible(SystemWindow window) = 0;
@@ -108,9 +112,13 @@ class Platform {
     // The least height of a single-line edit box: one line of its font and its edges.
     [[nodiscard]] virtual std::int32_t minimum_edit_height() = 0;
 
+    // The number of bytes, without the NUL, of the GBK text that `get_text` gives.
     [[nodiscard]] virtual std::size_t text_length(SystemWindow window) = 0;
     // Copies at most `capacity` - 1 bytes and a NUL; returns the bytes copied before the NUL.
     virtual std::size_t get_text(SystemWindow window, char* buffer, std::size_t capacity) = 0;
+    // For an edit box the platform reports `on_content_changed` before this returns (the core
+    // ignores that report and raises its own event once). A report that came later would count
+    // as the player's edit: one content-changed event more.
     virtual void set_text(SystemWindow window, const char* text) = 0;
 
     virtual void set_focus(SystemWindow window) = 0;
@@ -118,7 +126,8 @@ class Platform {
 
     // A modal message box, owned by `owner` unless that is `none`; returns when the player has
     // closed it. Style bits as Win32 numbers them: with 0x2000 (task-modal) every top-level
-    // window of the program is disabled while the box is open.
+    // window of the program is disabled while the box is open. A quit request posted while the
+    // box is open ends it at once with `BoxResult::failed`; the request stays for `run_loop`.
     virtual BoxResult message_box(SystemWindow owner, const char* text, const char* caption,
                                   std::uint32_t style) = 0;
 

@@ -111,5 +111,46 @@ TEST(Shutdown, AFatalErrorSkipsTheExitRoutinesAndHoldsEvents) {
     EXPECT_FALSE(sim.is_visible(system_window_of(gw::编辑框1)));
 }
 
+// The error box is not task-modal: the player can activate the game window under it and press
+// Esc, Alt+F4 or its close box. None of them may close the window, and no quit may end the box
+// before the player has read and closed it.
+TEST(FatalError, BoxOutlastsEveryWayOfClosingTheWindow) {
+    const struct {
+        const char* name;
+        void (*attempt)(SimulatedPlatform&);
+    } attempts[] = {
+        {"Esc", [](SimulatedPlatform& sim) { sim.press(Key::escape); }},
+        {"Alt+F4", [](SimulatedPlatform& sim) { sim.press(Key::f4, {.alt = true}); }},
+        {"close box", [](SimulatedPlatform& sim) { sim.close_box(); }},
+    };
+    for (const auto& attempt : attempts) {
+        exit_routine_runs.clear();
+        SimulatedPlatform sim;
+        sim.uptime = 42;
+        bool read_to_the_end = false;
+        sim.box_answers.push_back({BoxResult::ok, [&] {
+                                       sim.activate(game_window_handle());
+                                       attempt.attempt(sim);
+                                       sim.click(system_window_of(gw::按钮1));
+                                       read_to_the_end = true;
+                                   }});
+        sim.script.push_back([] { report_fatal_error("x", 0, 0, 0); });
+        const int code = sim.run([] {
+            init_runtime(gw::definitions(), game_handlers());
+            register_exit_routine([] { exit_routine_runs.push_back(1); });
+            open_window(gw::kId);
+            run_message_loop();
+            return 0;
+        });
+        EXPECT_EQ(code, -1) << attempt.name;
+        ASSERT_EQ(sim.boxes.size(), 1u) << attempt.name << ": no handler may run under the box";
+        EXPECT_FALSE(sim.boxes[0].ended_by_quit) << attempt.name;
+        EXPECT_TRUE(read_to_the_end) << attempt.name << ": the box vanished unread";
+        EXPECT_EQ(sim.call_index("destroy"), sim.calls.size()) << attempt.name;
+        EXPECT_EQ(sim.call_index("post_quit"), sim.calls.size()) << attempt.name;
+        EXPECT_TRUE(exit_routine_runs.empty()) << attempt.name;
+    }
+}
+
 } // namespace
 } // namespace dravelo::testing

@@ -3,7 +3,9 @@
 #include "tests/sim/game_fixture.h"
 
 #include <algorithm>
+#include <array>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace dravelo::testing {
@@ -11,9 +13,18 @@ namespace {
 
 namespace gw = game_window;
 
-using Startup = GameOnSimulator;
+// Every start-up rule holds whether the window system activates the window inside `show`, as
+// Win32 does, or later from the message loop, as X11 and Wayland window managers do.
+class Startup : public GameOnSimulator, public ::testing::WithParamInterface<bool> {
+  protected:
+    Startup() { sim.activate_later = GetParam(); }
+};
 
-TEST_F(Startup, BarHasTheDrawnWidthBeforeTheWindowIsFirstShown) {
+std::string activation_timing(const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "ActivatedLater" : "ActivatedAtOnce";
+}
+
+TEST_P(Startup, BarHasTheDrawnWidthBeforeTheWindowIsFirstShown) {
     sim.uptime = 123456;
     then([this] {
         const SystemWindow frame = game_window_handle();
@@ -30,7 +41,7 @@ TEST_F(Startup, BarHasTheDrawnWidthBeforeTheWindowIsFirstShown) {
     EXPECT_EQ(play(), 0);
 }
 
-TEST_F(Startup, BuildsHiddenInReverseOrderThenStacksAndShowsControls) {
+TEST_P(Startup, BuildsHiddenInReverseOrderThenStacksAndShowsControls) {
     then([this] {
         // Creation order: the window, then the controls in reverse table order.
         const std::vector<ControlId> created{gw::猜数,  gw::标签1, gw::按钮1,  gw::标签2,
@@ -69,7 +80,7 @@ TEST_F(Startup, BuildsHiddenInReverseOrderThenStacksAndShowsControls) {
     EXPECT_EQ(play(), 0);
 }
 
-TEST_F(Startup, ControlsGetTheirRectanglesTextsAndFlags) {
+TEST_P(Startup, ControlsGetTheirRectanglesTextsAndFlags) {
     then([this] {
         const struct {
             ControlId id;
@@ -103,7 +114,7 @@ TEST_F(Startup, ControlsGetTheirRectanglesTextsAndFlags) {
     EXPECT_EQ(play(), 0);
 }
 
-TEST_F(Startup, CreationFinishedHandlerRunsOnceWhileTheWindowIsHidden) {
+TEST_P(Startup, CreationFinishedHandlerRunsOnceWhileTheWindowIsHidden) {
     static int runs = 0;
     static int visible_seen = -1;
     runs = 0;
@@ -122,7 +133,7 @@ TEST_F(Startup, CreationFinishedHandlerRunsOnceWhileTheWindowIsHidden) {
     EXPECT_EQ(visible_seen, 0) << "the window must still be hidden while the handler runs";
 }
 
-TEST_F(Startup, WindowOpensCentredWithTheFocusInTheGuessBox) {
+TEST_P(Startup, WindowOpensCentredWithTheFocusInTheGuessBox) {
     const struct {
         Size screen;
         std::int32_t left;
@@ -133,6 +144,7 @@ TEST_F(Startup, WindowOpensCentredWithTheFocusInTheGuessBox) {
                  {{300, 200}, -40, -25}}; // truncated toward zero, not floored
     for (const auto& c : cases) {
         SimulatedPlatform run;
+        run.activate_later = GetParam();
         run.screen = c.screen;
         run.script.push_back([&run, &c] {
             const SystemWindow frame = game_window_handle();
@@ -146,14 +158,14 @@ TEST_F(Startup, WindowOpensCentredWithTheFocusInTheGuessBox) {
     }
 }
 
-TEST_F(Startup, WindowGivenAnotherSizeIsPlacedAgain) {
+TEST_P(Startup, WindowGivenAnotherSizeIsPlacedAgain) {
     sim.window_outer_override = Rect{0, 0, 400, 300};
     then([this] { EXPECT_EQ(sim.window(game_window_handle()).rect, (Rect{770, 415, 380, 250})); });
     then_quit();
     EXPECT_EQ(play(), 0);
 }
 
-TEST_F(Startup, TypingGoesIntoTheGuessBoxWithoutAClick) {
+TEST_P(Startup, TypingGoesIntoTheGuessBoxWithoutAClick) {
     then([this] {
         sim.type("12");
         EXPECT_EQ(content(gw::猜数), "12");
@@ -168,7 +180,7 @@ std::string load_failure_text() {
         "运行时出错!\r\n\r\n错误信息：载入启动窗口失败\r\n\r\n1375797249, 0\r\n\"\"\r\n\"\"\r\n");
 }
 
-TEST_F(Startup, WindowThatCannotBeCreatedIsTheFatalErrorAndNeverShown) {
+TEST_P(Startup, WindowThatCannotBeCreatedIsTheFatalErrorAndNeverShown) {
     sim.fail_window_creation = true;
     EXPECT_EQ(play(), -1);
     ASSERT_EQ(sim.boxes.size(), 1u);
@@ -179,9 +191,10 @@ TEST_F(Startup, WindowThatCannotBeCreatedIsTheFatalErrorAndNeverShown) {
     EXPECT_EQ(sim.call_index("run_loop"), sim.calls.size());
 }
 
-TEST_F(Startup, ControlThatCannotBeCreatedIsTheSameFatalError) {
+TEST_P(Startup, ControlThatCannotBeCreatedIsTheSameFatalError) {
     for (int failing : {0, 3, 6}) {
         SimulatedPlatform run;
+        run.activate_later = GetParam();
         run.fail_control_creation = failing;
         EXPECT_EQ(run.run(game_main), -1) << "control " << failing;
         ASSERT_EQ(run.boxes.size(), 1u);
@@ -193,7 +206,7 @@ TEST_F(Startup, ControlThatCannotBeCreatedIsTheSameFatalError) {
     }
 }
 
-TEST_F(Startup, UnreadableDefinitionIsTheFatalError) {
+TEST_P(Startup, UnreadableDefinitionIsTheFatalError) {
     static constexpr std::array<Entry, 0> kNoEntries{};
     static constexpr std::array kBroken{WindowDefinition{gw::kId, kNoEntries}};
     const int code = sim.run([] {
@@ -206,47 +219,86 @@ TEST_F(Startup, UnreadableDefinitionIsTheFatalError) {
               gbk("运行时出错!\r\n\r\n错误信息：载入窗口模板数据段出错!\r\n\r\n0, 0\r\n"));
 }
 
-TEST_F(Startup, EntersTheProgramDirectoryBeforeAnyWindow) {
+TEST_P(Startup, EntersTheProgramDirectoryBeforeAnyWindow) {
     then_quit();
     EXPECT_EQ(play(), 0);
     EXPECT_LT(sim.call_index("enter_program_directory"), sim.call_index("create_window"));
 }
 
+INSTANTIATE_TEST_SUITE_P(ActivationTiming, Startup, ::testing::Bool(), activation_timing);
+
 } // namespace
 } // namespace dravelo::testing
 
-namespace dravelo::testing::focus_kept {
+namespace dravelo::testing::got_focus {
 
-// A window whose edit box, on getting the focus, passes it to the button behind the runtime's
-// back, as a control's own set-up might.
+// A window that notes its got-focus events and those of its edit box; the box's handler may
+// pass the focus on to the button.
 SimulatedPlatform* platform_under_test = nullptr;
+std::vector<std::string> raised;
+bool box_passes_focus_on = false;
+
 constexpr WindowId kWindow = 0x52010003;
 constexpr ControlId kBox = 0x16010201;
 constexpr ControlId kButton = 0x16010202;
-constexpr std::array kBoxEvents{EventBinding{event::kGotFocus, 1}};
+enum : std::uint32_t { kWindowGotFocus, kBoxGotFocus };
+constexpr std::array kWindowEvents{EventBinding{event::kGotFocus, kWindowGotFocus}};
+constexpr std::array kBoxEvents{EventBinding{event::kGotFocus, kBoxGotFocus}};
 // clang-format off
 constexpr std::array<Entry, 3> kEntries{{
-    {ControlKind::window,      "",  0x06010000, {0,  0, 200, 100}, "", kVisibleFlag,                0, "t", {}},
+    {ControlKind::window,      "",  0x06010000, {0,  0, 200, 100}, "", kVisibleFlag,                0, "t", kWindowEvents},
     {ControlKind::push_button, "b", kButton,    {0, 40,  50,  30}, "", kVisibleFlag | kTabStopFlag, 1, "b", {}},
     {ControlKind::edit_box,    "e", kBox,       {0,  0,  50,  30}, "", kVisibleFlag | kTabStopFlag, 0, "",  kBoxEvents},
 }};
 // clang-format on
 constexpr std::array kDefinitions{WindowDefinition{kWindow, kEntries}};
-void pass_the_focus_on() {
-    LoadedWindow* window = find_window(kWindow);
-    platform_under_test->set_focus(find_record(*window, kButton)->system_window);
-}
-constexpr std::array kHandlers{HandlerBinding{1, pass_the_focus_on}};
 
-TEST(StartupFocus, StaysWhereActivationPutItAfterTheWindowIsShown) {
+SystemWindow system_window(ControlId control) {
+    return find_record(*find_window(kWindow), control)->system_window;
+}
+
+constexpr std::array kHandlers{
+    HandlerBinding{kWindowGotFocus, [] { raised.emplace_back("window"); }},
+    HandlerBinding{kBoxGotFocus,
+                   [] {
+                       raised.emplace_back("box");
+                       if (box_passes_focus_on) {
+                           platform_under_test->set_focus(system_window(kButton));
+                       }
+                   }},
+};
+
+class GotFocus : public ::testing::TestWithParam<bool> {
+  protected:
+    GotFocus() {
+        sim.activate_later = GetParam();
+        platform_under_test = &sim;
+        raised.clear();
+        box_passes_focus_on = false;
+    }
     SimulatedPlatform sim;
-    platform_under_test = &sim;
-    sim.script.push_back([&sim] {
-        LoadedWindow* window = find_window(kWindow);
-        EXPECT_EQ(sim.focus(), find_record(*window, kBox)->system_window);
+};
+
+// The window's event as activation passes the focus on, then the one of the control it went
+// to: once each, however late the activation comes.
+TEST_P(GotFocus, FollowsActivationOnceForTheWindowThenForTheFocusedControl) {
+    sim.script.push_back([this] {
+        EXPECT_EQ(raised, (std::vector<std::string>{"window", "box"}));
+        EXPECT_EQ(sim.focus(), system_window(kBox));
         sim.press(Key::escape);
     });
     EXPECT_EQ(sim.run_window(kDefinitions, kHandlers, kWindow), 0);
 }
 
-} // namespace dravelo::testing::focus_kept
+TEST_P(GotFocus, WhereItsHandlerMovesTheFocusTheFocusStays) {
+    box_passes_focus_on = true;
+    sim.script.push_back([this] {
+        EXPECT_EQ(sim.focus(), system_window(kButton));
+        sim.press(Key::escape);
+    });
+    EXPECT_EQ(sim.run_window(kDefinitions, kHandlers, kWindow), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ActivationTiming, GotFocus, ::testing::Bool(), activation_timing);
+
+} // namespace dravelo::testing::got_focus

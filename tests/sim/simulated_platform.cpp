@@ -16,6 +16,10 @@ namespace {
 
 constexpr std::uint32_t kTaskModal = 0x2000;
 
+// A quit posted while a message box is open ends the box's own loop at once, unanswered; the
+// quit stays posted for the loop outside it.
+struct BoxEndedByQuit {};
+
 std::size_t index_of(SystemWindow handle) {
     return static_cast<std::size_t>(handle) - 1;
 }
@@ -160,6 +164,36 @@ void SimulatedPlatform::close_box() {
     }
 }
 
+void SimulatedPlatform::activate(SystemWindow handle) {
+    if (!takes_input(handle) || window(handle).parent != SystemWindow::none) {
+        log("activation ignored", handle);
+        return;
+    }
+    if (active_ != handle) {
+        if (active_ != SystemWindow::none) {
+            platform_events().on_deactivated(active_);
+        }
+        activate_now(handle);
+    }
+}
+
+void SimulatedPlatform::activate_now(SystemWindow handle) {
+    active_ = handle;
+    platform_events().on_activated(handle);
+}
+
+void SimulatedPlatform::activation_follows(SystemWindow handle) {
+    if (!activate_later) {
+        activate_now(handle);
+        return;
+    }
+    script.push_front([this, handle] {
+        if (exists(handle) && active_ != handle) {
+            activate_now(handle);
+        }
+    });
+}
+
 // Platform.
 
 void SimulatedPlatform::enter_program_directory() {
@@ -242,8 +276,7 @@ void SimulatedPlatform::show(SystemWindow handle, ShowMode mode) {
     Window& shown = at(handle);
     shown.shown = mode != ShowMode::hide;
     if (mode == ShowMode::show && shown.parent == SystemWindow::none && active_ != handle) {
-        active_ = handle;
-        platform_events().on_activated(handle);
+        activation_follows(handle);
     }
 }
 
@@ -335,6 +368,7 @@ BoxResult SimulatedPlatform::message_box(SystemWindow /*owner*/, const char* tex
         all_enabled =
             all_enabled && (!each.exists || each.parent != SystemWindow::none || each.enabled);
     }
+    const std::size_t shown_as = boxes.size();
     boxes.push_back({text, caption, style, all_enabled});
 
     BoxAnswer answer;
@@ -343,15 +377,21 @@ BoxResult SimulatedPlatform::message_box(SystemWindow /*owner*/, const char* tex
         box_answers.pop_front();
     }
     if (answer.while_open) {
-        answer.while_open();
+        ++open_boxes_;
+        try {
+            answer.while_open();
+        } catch (const BoxEndedByQuit&) {
+            boxes[shown_as].ended_by_quit = true;
+            answer.result = BoxResult::failed;
+        }
+        --open_boxes_;
     }
 
     for (const auto& [handle, enabled] : disabled) {
         at(handle).enabled = enabled;
     }
-    if (was_active != SystemWindow::none && exists(was_active)) {
-        active_ = was_active;
-        platform_events().on_activated(was_active);
+    if (was_active != SystemWindow::none && exists(was_active) && active_ != was_active) {
+        activation_follows(was_active);
     }
     return answer.result;
 }
@@ -376,6 +416,9 @@ int SimulatedPlatform::run_loop() {
 void SimulatedPlatform::post_quit(int code) {
     log("post_quit");
     quit_code_ = code;
+    if (open_boxes_ > 0) {
+        throw BoxEndedByQuit{};
+    }
 }
 
 SystemWindow system_window_of(ControlId control) {

@@ -49,7 +49,8 @@ class SimulatedPlatform final : public Platform {
         std::string text;    // GBK
         std::string caption; // GBK
         std::uint32_t style;
-        bool windows_enabled; // whether every program window took input while it was open
+        bool windows_enabled;       // whether every program window took input while it was open
+        bool ended_by_quit = false; // a quit posted while it was open ended it unanswered
     };
 
     struct BoxAnswer {
@@ -73,8 +74,11 @@ class SimulatedPlatform final : public Platform {
     bool fail_window_creation = false;
     std::optional<int> fail_control_creation;  // this control creation (from 0) fails
     std::optional<Rect> window_outer_override; // the size the window system insists on first
-    std::deque<BoxAnswer> box_answers;         // OK for every box not answered here
-    std::deque<std::function<void()>> script;  // what the message loop delivers, in order
+    // Activation comes from the message loop after `show` (and after a box) has returned, as a
+    // window manager grants it on X11 and Wayland; otherwise at once, as on Win32.
+    bool activate_later = false;
+    std::deque<BoxAnswer> box_answers;        // OK for every box not answered here
+    std::deque<std::function<void()>> script; // what the message loop delivers, in order
 
     // What the test reads.
     std::vector<Call> calls;
@@ -92,6 +96,7 @@ class SimulatedPlatform final : public Platform {
     void type(std::string_view text); // into the focused edit box, one key at a time
     void set_content(SystemWindow edit_box, std::string_view text); // as a paste would
     void close_box();                                               // the window's close box
+    void activate(SystemWindow window); // a click on its title bar, while it takes input
 
     // Platform.
     void enter_program_directory() override;
@@ -126,6 +131,8 @@ class SimulatedPlatform final : public Platform {
     Window& at(SystemWindow handle);
     [[nodiscard]] SystemWindow top_level_of(SystemWindow handle) const;
     [[nodiscard]] bool takes_input(SystemWindow handle);
+    void activate_now(SystemWindow handle);
+    void activation_follows(SystemWindow handle); // at once, or later when activate_later
     void log(std::string name, SystemWindow handle = SystemWindow::none,
              std::optional<ShowMode> mode = std::nullopt, std::optional<Rect> rect = std::nullopt);
 
@@ -134,6 +141,7 @@ class SimulatedPlatform final : public Platform {
     SystemWindow focus_ = SystemWindow::none;
     SystemWindow active_ = SystemWindow::none;
     int controls_created_ = 0;
+    int open_boxes_ = 0;
     std::optional<int> quit_code_;
 };
 
