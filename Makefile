@@ -17,9 +17,9 @@ sanitize-build: deps
 	cmake --preset sanitize
 	cmake --build --preset sanitize
 
+# The game on the Qt 6 Widgets backend, on this desktop's display.
 run: build
-	@echo "There is no playable build yet: the game's window backends are still to come." >&2
-	@exit 1
+	build/default/platform/qt/dravelo
 
 # The plain build's CTest summary closes the output.
 test: build sanitize-build fuzz-smoke

@@ -1,0 +1,127 @@
+// The Qt 6 Widgets backend: translates between Qt and the core's `Platform` and
+// `PlatformEvents`. It holds no rule of the game. Needs a QApplication for its whole life.
+#pragma once
+
+#include "platform/platform.h"
+
+#include <QFont>
+#include <QMargins>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QEventLoop;
+class QKeyEvent;
+class QMessageBox;
+
+namespace dravelo::qt {
+
+// Milliseconds since the system started (CLOCK_BOOTTIME), the low 32 bits.
+[[nodiscard]] std::uint32_t boot_clock_milliseconds();
+
+class QtPlatform final : public QObject, public Platform {
+  public:
+    using Clock = std::function<std::uint32_t()>;
+
+    // The frame that a window is taken to have until the window manager has framed it (or for
+    // good, without one): the fixed frame of classic Win32, 3 px each side and a 19 px caption.
+    static constexpr QMargins kAssumedFrame{3, 3 + 19, 3, 3};
+
+    // `uptime` stands for the system clock (tests pass their own).
+    explicit QtPlatform(Clock uptime = boot_clock_milliseconds);
+    ~QtPlatform() override;
+    QtPlatform(const QtPlatform&) = delete;
+    QtPlatform& operator=(const QtPlatform&) = delete;
+
+    // The widget that shows `window`, or null once it has gone.
+    [[nodiscard]] QWidget* widget(SystemWindow window) const;
+    // The handle of a widget of this backend, or `none`.
+    [[nodiscard]] SystemWindow handle_of(const QObject* object) const;
+    // The font of every window and control: the system's GUI font at the largest pixel size,
+    // at most 12, at which the game's instructions fit their label.
+    [[nodiscard]] const QFont& gui_font() const noexcept { return font_; }
+    // Whether the real frame of `window` is known and its outer rectangle set by it.
+    [[nodiscard]] bool frame_settled(SystemWindow window) const;
+
+    // Platform.
+    void enter_program_directory() override;
+    std::uint32_t uptime_milliseconds() override;
+    Size screen_size() override;
+    [[noreturn]] void exit_process(int code) override;
+    SystemWindow create_window(const WindowDescription& description) override;
+    SystemWindow create_control(SystemWindow parent,
+                                const ControlDescription& description) override;
+    void destroy(SystemWindow window) override;
+    bool exists(SystemWindow window) override;
+    void place_below(SystemWindow control, SystemWindow above) override;
+    void show(SystemWindow window, ShowMode mode) override;
+    bool is_visible(SystemWindow window) override;
+    void set_enabled(SystemWindow window, bool enabled) override;
+    bool is_enabled(SystemWindow window) override;
+    Rect outer_rect(SystemWindow window) override;
+    void set_outer_rect(SystemWindow window, Rect rect) override;
+    std::int32_t minimum_edit_height() override;
+    std::size_t text_length(SystemWindow window) override;
+    std::size_t get_text(SystemWindow window, char* buffer, std::size_t capacity) override;
+    void set_text(SystemWindow window, const char* text) override;
+    void set_focus(SystemWindow window) override;
+    SystemWindow focus() override;
+    BoxResult message_box(SystemWindow owner, const char* text, const char* caption,
+                          std::uint32_t style) override;
+    void dispatch_pending() override;
+    int run_loop() override;
+    void post_quit(int code) override;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    // One window or control; its handle is its index + 1. The widget pointer clears itself
+    // when the widget goes, and `destroy` clears it at once.
+    struct Slot {
+        QPointer<QWidget> widget;
+        ControlKind kind = ControlKind::window;
+        // Top-level windows only: the outer rectangle asked for, and the frame around the
+        // client area (assumed until the window manager's is known).
+        Rect outer;
+        QMargins frame = kAssumedFrame;
+        bool frame_known = false;
+        bool fixed_size = true;
+    };
+
+    struct OpenBox {
+        QMessageBox* box;
+        QEventLoop* loop;
+        bool ended_by_quit = false;
+    };
+
+    [[nodiscard]] Slot* slot(SystemWindow window);
+    [[nodiscard]] const Slot* slot(SystemWindow window) const;
+    [[nodiscard]] QString text_of(const Slot& slot) const;
+    void describe(QWidget& widget, const QString& text) const;
+    void place_window(Slot& slot);
+    void settle_frame(Slot& slot);
+    void settle_frames();
+    bool key_press(QWidget& target, QKeyEvent& event);
+
+    Clock uptime_;
+    QFont font_;
+    std::vector<Slot> slots_;
+    std::vector<QPointer<QWidget>> destroyed_; // hidden, deleted later or with the backend
+    std::vector<OpenBox*> open_boxes_;
+    QPointer<QWidget> last_active_; // the window of ours that was activated last
+    QTimer frame_watch_;            // until the window manager has framed the shown windows
+    int frame_watch_ticks_ = 0;
+    // Why the core moves the focus: Tab while it handles a Tab key, so that Qt shows the focus
+    // as after keyboard navigation.
+    Qt::FocusReason focus_reason_ = Qt::OtherFocusReason;
+    std::optional<int> quit_code_;
+    bool in_loop_ = false;
+};
+
+} // namespace dravelo::qt

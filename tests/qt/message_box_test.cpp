@@ -1,0 +1,113 @@
+// The backend's message box on its own, called as the core calls it.
+#include "platform/qt/gbk_codec.h"
+#include "platform/qt/qt_platform.h"
+#include "tests/qt/qt_game_fixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace dravelo::testing {
+namespace {
+
+using Answer = dravelo::testing::Answer;
+
+// Waits for the first visible message box and hands it to `answer`.
+void answer_when_shown(QObject& context, std::function<void(QMessageBox&)> answer) {
+    QTimer::singleShot(5, &context, [&context, answer] {
+        for (QWidget* each : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(each);
+            if (box != nullptr && box->isVisible()) {
+                answer(*box);
+                return;
+            }
+        }
+        answer_when_shown(context, answer);
+    });
+}
+
+QString utf8(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+class BoxTest : public ::testing::Test {
+  protected:
+    BoxResult show(const char* text_utf8, const char* caption_utf8, std::uint32_t style) {
+        const std::string text = qt::to_gbk(utf8(text_utf8));
+        const std::string caption = qt::to_gbk(utf8(caption_utf8));
+        return platform.message_box(SystemWindow::none, text.c_str(), caption.c_str(), style);
+    }
+
+    QObject context;
+    qt::QtPlatform platform;
+};
+
+TEST_F(BoxTest, TheGameBoxIsApplicationModalWithOneOkAndNoIcon) {
+    bool checked = false;
+    answer_when_shown(context, [&](QMessageBox& box) {
+        EXPECT_EQ(box.windowTitle(), utf8("信息："));
+        EXPECT_EQ(box.text(), utf8("大了,不是：50"));
+        EXPECT_EQ(box.icon(), QMessageBox::NoIcon);
+        EXPECT_EQ(box.windowModality(), Qt::ApplicationModal);
+        EXPECT_EQ(QApplication::activeModalWidget(), &box);
+        ASSERT_EQ(box.buttons().size(), 1);
+        EXPECT_EQ(box.buttons().front()->text(), utf8("确定"));
+        checked = true;
+        close_box(box, Answer::ok_button);
+    });
+    EXPECT_EQ(show("大了,不是：50", "信息：", 0x2000), BoxResult::ok);
+    EXPECT_TRUE(checked);
+}
+
+TEST_F(BoxTest, EveryWayOfClosingTheOneButtonBoxIsOk) {
+    for (const Answer answer :
+         {Answer::ok_button, Answer::enter, Answer::space, Answer::escape, Answer::close_button}) {
+        answer_when_shown(context, [answer](QMessageBox& box) { close_box(box, answer); });
+        EXPECT_EQ(show("x", "信息：", 0x2000), BoxResult::ok) << static_cast<int>(answer);
+    }
+}
+
+TEST_F(BoxTest, TheFatalErrorBoxHasTheStopIconAndBlocksNoWindow) {
+    answer_when_shown(context, [](QMessageBox& box) {
+        EXPECT_EQ(box.windowTitle(), utf8("错误"));
+        EXPECT_EQ(box.text(), utf8("运行时出错!\n\n错误信息：载入启动窗口失败\n"));
+        EXPECT_EQ(box.icon(), QMessageBox::Critical);
+        EXPECT_EQ(box.windowModality(), Qt::NonModal);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        close_box(box, Answer::enter);
+    });
+    EXPECT_EQ(show("运行时出错!\r\n\r\n错误信息：载入启动窗口失败\r\n", "错误", 0x10),
+              BoxResult::ok);
+}
+
+TEST_F(BoxTest, OtherButtonsAnswerWithTheirWin32Numbers) {
+    answer_when_shown(context, [](QMessageBox& box) {
+        ASSERT_EQ(box.buttons().size(), 2);
+        close_box(box, Answer::escape);
+    });
+    EXPECT_EQ(show("?", "", 0x2001), BoxResult::cancel);
+    answer_when_shown(context, [](QMessageBox& box) {
+        for (QAbstractButton* button : box.buttons()) {
+            if (button->text().startsWith(utf8("否"))) {
+                button->click();
+            }
+        }
+    });
+    EXPECT_EQ(show("?", "", 0x2004), BoxResult::no);
+}
+
+TEST_F(BoxTest, AQuitRequestEndsTheBoxAndStaysForTheLoop) {
+    answer_when_shown(context, [this](QMessageBox&) { platform.post_quit(3); });
+    EXPECT_EQ(show("x", "信息：", 0x2000), BoxResult::failed);
+    // With the quit still waiting, a further box ends at once, and so does the loop.
+    EXPECT_EQ(show("y", "信息：", 0x2000), BoxResult::failed);
+    platform.dispatch_pending();
+    EXPECT_EQ(platform.run_loop(), 3);
+}
+
+} // namespace
+} // namespace dravelo::testing

@@ -1,0 +1,246 @@
+#include "tests/qt/qt_game_fixture.h"
+
+#include "app/runtime.h"
+#include "game/game.h"
+#include "tests/sim/simulated_platform.h"
+#include "values/blocks.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <memory>
+#include <utility>
+
+namespace dravelo::testing {
+namespace {
+
+constexpr int kTickMs = 5;
+constexpr auto kPatience = std::chrono::seconds(10);
+constexpr int kIdleTicksBeforeGivingUp = 2000; // 10 s with no step left and the game still on
+
+QWindow* window_handle(QWidget* widget) {
+    return widget != nullptr ? widget->window()->windowHandle() : nullptr;
+}
+
+} // namespace
+
+QtGame::QtGame()
+    : platform([this] {
+          const std::uint32_t now = uptimes.front();
+          if (uptimes.size() > 1) {
+              uptimes.pop_front();
+          }
+          return now;
+      }) {}
+
+void QtGame::SetUp() {
+    ASSERT_EQ(live_block_count(), 0u);
+}
+
+void QtGame::TearDown() {
+    EXPECT_EQ(live_block_count(), 0u) << "a block leaked";
+}
+
+int QtGame::play() {
+    finished_ = false;
+    idle_ticks_ = 0;
+    schedule();
+    const int code = run_program(platform, game_main);
+    finished_ = true;
+    if (!steps_.empty()) {
+        ADD_FAILURE() << "the game ended before the step: " << steps_.front().what;
+    }
+    return code;
+}
+
+void QtGame::when(std::string what, std::function<bool()> ready, std::function<void()> act) {
+    Step step;
+    step.what = std::move(what);
+    step.ready = std::move(ready);
+    step.act = std::move(act);
+    steps_.push_back(std::move(step));
+}
+
+void QtGame::then(std::function<void()> act) {
+    when("", nullptr, std::move(act));
+}
+
+void QtGame::schedule() {
+    QTimer::singleShot(kTickMs, &timers_, [this] { advance(); });
+}
+
+// Each action runs from a timer of its own: one that opens a message box waits in the box's
+// loop, and the steps after it go on from there.
+void QtGame::advance() {
+    if (finished_) {
+        return;
+    }
+    if (steps_.empty()) {
+        if (++idle_ticks_ > kIdleTicksBeforeGivingUp) {
+            abandon("the game did not end after its last step");
+            return;
+        }
+        schedule();
+        return;
+    }
+    Step& step = steps_.front();
+    const auto now = std::chrono::steady_clock::now();
+    if (!step.started) {
+        step.started = true;
+        step.deadline = now + kPatience;
+    }
+    if (step.ready && !step.ready()) {
+        if (now > step.deadline) {
+            abandon("waited in vain for: " + step.what);
+            return;
+        }
+        schedule();
+        return;
+    }
+    std::function<void()> act = std::move(step.act);
+    steps_.pop_front();
+    if (act) {
+        QTimer::singleShot(0, &timers_, std::move(act));
+    }
+    schedule();
+}
+
+void QtGame::abandon(const std::string& why) {
+    QWidget* active = QApplication::activeWindow();
+    QWidget* focused = QApplication::focusWidget();
+    ADD_FAILURE() << why << " (active window: "
+                  << (active != nullptr ? active->metaObject()->className() : "none")
+                  << (active != nullptr && active == game_window() ? " (the game window)" : "")
+                  << ", modal: " << (QApplication::activeModalWidget() != nullptr ? "yes" : "no")
+                  << ", focus: "
+                  << (focused != nullptr ? focused->accessibleName().toStdString() : "none") << ")";
+    steps_.clear();
+    platform.post_quit(kAbandoned); // ends any box at once, then the loop
+}
+
+QWidget* QtGame::control(ControlId id) const {
+    return platform.widget(system_window_of(id));
+}
+
+QWidget* QtGame::game_window() const {
+    return platform.widget(testing::game_window_handle());
+}
+
+SystemWindow QtGame::handle(ControlId id) const {
+    return system_window_of(id);
+}
+
+SystemWindow QtGame::game_window_handle() const {
+    return testing::game_window_handle();
+}
+
+QMessageBox* QtGame::open_box() {
+    return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+}
+
+void QtGame::wait_until_shown() {
+    when("the game window shown, active and framed, the focus in a control", [this] {
+        QWidget* window = game_window();
+        return window != nullptr && window->isVisible() && QApplication::activeWindow() == window &&
+               QApplication::focusWidget() != nullptr &&
+               platform.frame_settled(game_window_handle());
+    });
+}
+
+void QtGame::click(ControlId id) {
+    then([this, id] {
+        QWidget* target = control(id);
+        ASSERT_NE(target, nullptr);
+        QTest::mouseClick(window_handle(target), Qt::LeftButton, Qt::NoModifier,
+                          target->mapTo(target->window(), target->rect().center()));
+    });
+}
+
+void QtGame::type(const QString& text) {
+    then([this, text] {
+        for (const QChar character : text) {
+            QTest::keyClick(window_handle(game_window()), character.toLatin1());
+        }
+    });
+}
+
+void QtGame::commit(const QString& text) {
+    then([text] {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(QApplication::focusWidget(), &event);
+    });
+}
+
+void QtGame::press(int key, Qt::KeyboardModifiers modifiers) {
+    then([this, key, modifiers] {
+        QTest::keyClick(window_handle(game_window()), static_cast<Qt::Key>(key), modifiers);
+    });
+}
+
+void QtGame::answer_box(const QString& text, Answer answer, bool another_follows) {
+    when("a message box saying " + text.toStdString(),
+         [] { return open_box() != nullptr && open_box()->isVisible(); });
+    auto answered = std::make_shared<QPointer<QMessageBox>>();
+    then([this, text, answer, answered] {
+        QMessageBox* box = open_box();
+        ASSERT_NE(box, nullptr);
+        *answered = box;
+        BoxSeen seen{box->windowTitle(), box->text(), {}, box->icon(), box->windowModality()};
+        for (const QAbstractButton* button : box->buttons()) {
+            seen.buttons.push_back(button->text());
+        }
+        boxes.push_back(seen);
+        EXPECT_EQ(seen.text, text);
+        EXPECT_EQ(seen.caption, utf8("信息："));
+        EXPECT_EQ(seen.buttons, QStringList{utf8("确定")});
+        EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
+        EXPECT_EQ(seen.modality, Qt::ApplicationModal);
+        close_box(*box, answer);
+    });
+    when("the box gone", [answered] { return answered->isNull() || !(*answered)->isVisible(); });
+    if (!another_follows) {
+        when("the game window active again", [this] {
+            return QApplication::activeModalWidget() == nullptr && game_window() != nullptr &&
+                   QApplication::activeWindow() == game_window();
+        });
+    }
+}
+
+void close_box(QMessageBox& box, Answer answer) {
+    QWindow* native = box.windowHandle();
+    switch (answer) {
+    case Answer::ok_button:
+        QTest::mouseClick(box.buttons().front(), Qt::LeftButton);
+        break;
+    case Answer::enter:
+        QTest::keyClick(native, Qt::Key_Return);
+        break;
+    case Answer::space:
+        QTest::keyClick(native, Qt::Key_Space);
+        break;
+    case Answer::escape:
+        QTest::keyClick(native, Qt::Key_Escape);
+        break;
+    case Answer::close_button:
+        box.close(); // as the window manager's close button does it
+        break;
+    }
+}
+
+void QtGame::expect_focus(ControlId id) {
+    then([this, id] {
+        EXPECT_EQ(QApplication::focusWidget(), control(id))
+            << "focus on "
+            << (QApplication::focusWidget() != nullptr
+                    ? QApplication::focusWidget()->accessibleName().toStdString()
+                    : std::string("nothing"));
+        EXPECT_EQ(platform.focus(), handle(id));
+    });
+}
+
+} // namespace dravelo::testing

@@ -1,0 +1,100 @@
+// The game on the real Qt backend, in this process (QT_QPA_PLATFORM=offscreen). run_program
+// blocks in the event loop, so a test queues steps first and the fixture plays them from timers,
+// each once the steps before it have run and its condition holds, as the simulated platform's
+// script does. Input goes through the window system's path (QTest on the QWindow), so modal
+// blocking and focus work as for a player.
+#pragma once
+
+#include "app/game_window.h"
+#include "platform/qt/qt_platform.h"
+
+#include <QMessageBox>
+#include <QObject>
+#include <QString>
+#include <QWidget>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace dravelo::testing {
+
+// How a player closes a message box.
+enum class Answer { ok_button, enter, space, escape, close_button };
+
+struct BoxSeen {
+    QString caption;
+    QString text;
+    QStringList buttons;
+    QMessageBox::Icon icon;
+    Qt::WindowModality modality;
+};
+
+// Closes a message box as a player would.
+void close_box(QMessageBox& box, Answer answer);
+
+class QtGame : public ::testing::Test {
+  protected:
+    static constexpr int kAbandoned = 99; // the exit code of a game the fixture had to stop
+
+    QtGame();
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs the game through the queued steps; returns its exit code.
+    int play();
+
+    // Queues a step: `act` runs once the steps before it have run and `ready` holds. A step
+    // whose condition does not come true within a few seconds fails the test and ends the game.
+    void when(std::string what, std::function<bool()> ready, std::function<void()> act = {});
+    void then(std::function<void()> act);
+
+    // Steps a player takes.
+    void wait_until_shown(); // the game window active, the focus in a control, the frame settled
+    void click(ControlId control);
+    void type(const QString& text);   // ASCII, key by key
+    void commit(const QString& text); // as an input method commits it
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // Waits for a message box, notes it in `boxes`, checks it has `text` and the game's look,
+    // closes it as told, then waits until it has gone and, unless another box follows at once,
+    // until the game window is active again.
+    void answer_box(const QString& text, Answer answer = Answer::ok_button,
+                    bool another_follows = false);
+
+    void expect_focus(ControlId control);
+
+    // What a test reads.
+    [[nodiscard]] QWidget* control(ControlId control) const;
+    [[nodiscard]] QWidget* game_window() const;
+    [[nodiscard]] SystemWindow handle(ControlId control) const;
+    [[nodiscard]] SystemWindow game_window_handle() const;
+    [[nodiscard]] static QMessageBox* open_box();
+    [[nodiscard]] static QString utf8(const char* text) { return QString::fromUtf8(text); }
+
+    std::deque<std::uint32_t> uptimes{0}; // one per reading; the last one stays
+    qt::QtPlatform platform;
+    std::vector<BoxSeen> boxes;
+
+  private:
+    struct Step {
+        std::string what;
+        std::function<bool()> ready;
+        std::function<void()> act;
+        bool started = false;
+        std::chrono::steady_clock::time_point deadline;
+    };
+
+    void advance();
+    void schedule();
+    void abandon(const std::string& why);
+
+    QObject timers_; // owns the pending timers: they go with the test
+    std::deque<Step> steps_;
+    int idle_ticks_ = 0;
+    bool finished_ = false;
+};
+
+} // namespace dravelo::testing
