@@ -30,6 +30,7 @@ Rect centred(const Rect& design) {
 ControlDescription description_of(const ControlRecord& record) {
     return {record.entry->kind,
             record.entry->name,
+            record.entry->id,
             record.rect,
             record.entry->text,
             (record.flags & kDisabledFlag) != 0,

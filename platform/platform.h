@@ -43,6 +43,7 @@ struct WindowDescription {
 struct ControlDescription {
     ControlKind kind = ControlKind::label;
     const char* name = ""; // the control's name in its window definition, for assistive tools
+    std::uint32_t id = 0;  // its control id there; on Win32 the child window's id
     Rect outer;
     const char* text = ""; // caption, label text or edit box content
     bool disabled = false;
