@@ -71,9 +71,11 @@ QFont fitting_gui_font() {
     return font;
 }
 
+// The window shows the program icon at 32 px (task switcher) and 16 px (title bar): only those
+// two are decoded, the larger ones belong to the installed icon theme.
 QIcon program_icon() {
     QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 72, 96, 128, 256}) {
+    for (const int size : {16, 32}) {
         const QString path = QStringLiteral(":/dravelo/icons/dravelo-%1.png").arg(size);
         if (QFile::exists(path)) {
             icon.addFile(path, QSize(size, size));
