@@ -1,0 +1,234 @@
+// startup_probe: runs a program on the X display in $DISPLAY and prints, on one line, the time from
+// its exec to the mapping of its first top-level window, and its peak resident set size.
+//
+//   startup_probe [--timeout-ms N] [--settle-ms N] [--] PROGRAM [ARGUMENTS...]
+//   -> startup_ms=12.345 peak_rss_kb=45678 cpu_ms=20.000
+//
+// cpu_ms is the CPU time the program (all its threads) had used when its window was mapped: the
+// work of starting up, which other load on the machine stretches less than the wall time.
+//
+// With no window manager running, a client's top-level window is a child of the root window, so
+// watching the root's substructure sees it mapped without any help from the program. After the
+// map the program is left `settle` milliseconds to paint its first frame (what it allocates for
+// that belongs to its start-up), then ended with SIGTERM, with whatever it started, and reaped
+// with wait4, whose rusage holds the peak RSS. Exit status: 0 measured, 1 usage or setup error, 2 no window in time, 3 the
+// program exited before mapping a window.
+#include <X11/Xlib.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string_view>
+
+namespace {
+
+using Nanoseconds = std::int64_t;
+
+Nanoseconds monotonic_now() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return Nanoseconds{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+}
+
+double to_milliseconds(Nanoseconds duration) { return static_cast<double>(duration) / 1e6; }
+
+// CPU time used so far by process `pid`, or -1 if the system does not tell.
+Nanoseconds cpu_time_of(pid_t pid) {
+    clockid_t clock{};
+    timespec used{};
+    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &used) != 0) return -1;
+    return Nanoseconds{used.tv_sec} * 1'000'000'000 + used.tv_nsec;
+}
+
+[[noreturn]] void usage() {
+    std::fputs("usage: startup_probe [--timeout-ms N] [--settle-ms N] [--] PROGRAM [ARGS...]\n",
+               stderr);
+    std::exit(1);
+}
+
+int parse_milliseconds(const char* text) {
+    int value = 0;
+    const std::string_view view{text};
+    const auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), value);
+    if (error != std::errc{} || end != view.data() + view.size() || value < 0) usage();
+    return value;
+}
+
+// A pidfd lets one poll() wait for both the X connection and the child's exit.
+int open_pidfd(pid_t pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); }
+
+// Waits until `fd` is readable or `deadline` passes; false on timeout.
+bool wait_readable(int fd, Nanoseconds deadline) {
+    for (;;) {
+        const Nanoseconds left = deadline - monotonic_now();
+        if (left <= 0) return false;
+        pollfd entry{fd, POLLIN, 0};
+        const int ready = poll(&entry, 1, static_cast<int>((left + 999'999) / 1'000'000));
+        if (ready > 0) return true;
+        if (ready < 0 && errno != EINTR) return false;
+    }
+}
+
+// Ends the child and whatever it started (politely first) and reaps the child.
+int end_and_reap(pid_t pid, int pidfd, rusage& usage) {
+    kill(-pid, SIGTERM);
+    if (!wait_readable(pidfd, monotonic_now() + 5'000'000'000)) kill(-pid, SIGKILL);
+    int status = 0;
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    int timeout_ms = 10'000;
+    int settle_ms = 300;
+    int first = 1;
+    for (; first < argc; ++first) {
+        const std::string_view option{argv[first]};
+        if (option == "--") {
+            ++first;
+            break;
+        }
+        if (option.size() < 2 || option.substr(0, 2) != "--") break;
+        if (first + 1 >= argc) usage();
+        if (option == "--timeout-ms") {
+            timeout_ms = parse_milliseconds(argv[++first]);
+        } else if (option == "--settle-ms") {
+            settle_ms = parse_milliseconds(argv[++first]);
+        } else {
+            usage();
+        }
+    }
+    if (first >= argc) usage();
+    char** const command = argv + first;
+
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        std::fputs("startup_probe: cannot open the display in $DISPLAY\n", stderr);
+        return 1;
+    }
+    const Window root = DefaultRootWindow(display);
+    XSelectInput(display, root, SubstructureNotifyMask);
+    XSync(display, False);  // watching before the program can map anything
+    const int x_fd = ConnectionNumber(display);
+    fcntl(x_fd, F_SETFD, FD_CLOEXEC);
+
+    // The child stamps the time itself, right before exec, in memory shared with us; a close-on-
+    // exec pipe tells us that exec happened (it closes) or failed (errno comes through it).
+    void* const shared = mmap(nullptr, sizeof(Nanoseconds), PROT_READ | PROT_WRITE,
+                              MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    int exec_pipe[2];
+    if (shared == MAP_FAILED || pipe2(exec_pipe, O_CLOEXEC) != 0) {
+        std::perror("startup_probe: setup");
+        return 1;
+    }
+    auto* const exec_time = static_cast<volatile Nanoseconds*>(shared);
+
+    const pid_t pid = fork();
+    if (pid < 0) {
+        std::perror("startup_probe: fork");
+        return 1;
+    }
+    if (pid == 0) {
+        setpgid(0, 0);  // a group of its own, so that ending it ends any helper it starts
+        dup2(STDERR_FILENO, STDOUT_FILENO);  // our stdout carries only the result line
+        *exec_time = monotonic_now();
+        execvp(command[0], command);
+        const int error = errno;
+        [[maybe_unused]] const auto written = write(exec_pipe[1], &error, sizeof error);
+        _exit(127);
+    }
+    close(exec_pipe[1]);
+    int exec_error = 0;
+    ssize_t got = 0;
+    while ((got = read(exec_pipe[0], &exec_error, sizeof exec_error)) < 0 && errno == EINTR) {
+    }
+    close(exec_pipe[0]);
+    if (got > 0) {
+        waitpid(pid, nullptr, 0);
+        std::fprintf(stderr, "startup_probe: cannot run %s: %s\n", command[0],
+                     std::strerror(exec_error));
+        return 1;
+    }
+    const int pidfd = open_pidfd(pid);
+    if (pidfd < 0) {
+        std::perror("startup_probe: pidfd_open");
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        return 1;
+    }
+
+    // Only windows created after the start count: an old window being mapped again is not ours.
+    std::set<Window> created;
+    Nanoseconds mapped_at = 0;
+    Nanoseconds cpu_at_map = -1;
+    bool exited = false;
+    const Nanoseconds deadline = *exec_time + Nanoseconds{timeout_ms} * 1'000'000;
+    while (mapped_at == 0 && !exited) {
+        while (mapped_at == 0 && XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            const Nanoseconds now = monotonic_now();
+            if (event.type == CreateNotify && event.xcreatewindow.parent == root) {
+                created.insert(event.xcreatewindow.window);
+            } else if (event.type == MapNotify && event.xmap.event == root &&
+                       !event.xmap.override_redirect && created.contains(event.xmap.window)) {
+                mapped_at = now;
+                cpu_at_map = cpu_time_of(pid);
+            }
+        }
+        if (mapped_at != 0) break;
+        const Nanoseconds left = deadline - monotonic_now();
+        if (left <= 0) break;
+        pollfd entries[2] = {{x_fd, POLLIN, 0}, {pidfd, POLLIN, 0}};
+        const int ready = poll(entries, 2, static_cast<int>((left + 999'999) / 1'000'000));
+        if (ready < 0 && errno != EINTR) {
+            std::perror("startup_probe: poll");
+            break;
+        }
+        if (ready > 0 && (entries[1].revents & POLLIN) != 0 &&
+            (entries[0].revents & POLLIN) == 0 && XPending(display) == 0) {
+            exited = true;
+        }
+    }
+
+    if (mapped_at != 0 && settle_ms > 0) {
+        wait_readable(pidfd, monotonic_now() + Nanoseconds{settle_ms} * 1'000'000);
+    }
+    rusage usage{};
+    const int status = end_and_reap(pid, pidfd, usage);
+    close(pidfd);
+    XCloseDisplay(display);
+
+    if (mapped_at == 0) {
+        if (exited) {
+            std::fprintf(stderr, "startup_probe: %s ended (%s %d) before mapping a window\n",
+                         command[0], WIFSIGNALED(status) ? "signal" : "exit status",
+                         WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
+            return 3;
+        }
+        std::fprintf(stderr, "startup_probe: %s mapped no window within %d ms\n", command[0],
+                     timeout_ms);
+        return 2;
+    }
+    std::printf("startup_ms=%.3f peak_rss_kb=%ld cpu_ms=%.3f\n",
+                to_milliseconds(mapped_at - *exec_time), usage.ru_maxrss,
+                to_milliseconds(cpu_at_map));
+    return 0;
+}
