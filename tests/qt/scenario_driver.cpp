@@ -3,6 +3,7 @@
 #include "app/game_window.h"
 #include "app/runtime.h"
 #include "game/game.h"
+#include "tests/scenarios/named_controls.h"
 #include "tests/scenarios/player.h"
 #include "tests/sim/simulated_platform.h"
 
@@ -22,7 +23,6 @@
 namespace dravelo::scenarios {
 namespace {
 
-namespace gw = game_window;
 
 // How often the driver looks for a message box to answer. Also what wakes a wait for the game.
 constexpr int kTickMs = 2;
@@ -30,15 +30,6 @@ constexpr int kTickMs = 2;
 // ends it: only a game that hangs waits this long.
 constexpr auto kPatience = std::chrono::seconds(10);
 constexpr int kAbandoned = 99; // the quit code of a game the driver had to end
-
-struct NamedControl {
-    std::string_view name;
-    ControlId id;
-};
-constexpr NamedControl kControls[] = {
-    {"编辑框1", gw::编辑框1}, {"作弊", gw::作弊},   {"按钮2", gw::按钮2}, {"标签2", gw::标签2},
-    {"按钮1", gw::按钮1},     {"标签1", gw::标签1}, {"猜数", gw::猜数},
-};
 
 Qt::Key qt_key(const KeyChord& chord) {
     switch (chord.key) {
@@ -127,7 +118,7 @@ void QtDriver::note_progress() {
 }
 
 QWidget* QtDriver::control(std::string_view name) const {
-    for (const NamedControl& each : kControls) {
+    for (const NamedControl& each : kNamedControls) {
         if (each.name == name) {
             return platform_.widget(testing::system_window_of(each.id));
         }
@@ -286,7 +277,7 @@ bool QtDriver::running() {
 Observation QtDriver::observe() {
     Observation seen;
     const QWidget* focused = QApplication::focusWidget();
-    for (const NamedControl& each : kControls) {
+    for (const NamedControl& each : kNamedControls) {
         if (focused != nullptr && control(each.name) == focused) {
             seen.focus = std::string(each.name);
         }

@@ -1,6 +1,7 @@
 // Every game of the scenario directory, played on the real Qt backend.
 #include "tests/qt/scenario_driver.h"
 #include "tests/scenarios/scenario.h"
+#include "tests/scenarios/scenario_test_name.h"
 #include "values/blocks.h"
 
 #include <algorithm>
@@ -53,16 +54,9 @@ TEST_P(ScenarioGame, GoesAsWritten) {
     EXPECT_EQ(live_block_count(), 0u) << "a block leaked";
 }
 
-std::string test_name(const ::testing::TestParamInfo<std::filesystem::path>& info) {
-    std::string name = info.param.stem().string();
-    for (char& c : name) {
-        c = std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
-    }
-    return name;
-}
-
 INSTANTIATE_TEST_SUITE_P(QtGames, ScenarioGame,
-                         ::testing::ValuesIn(scenario_files(DRAVELO_SCENARIO_DIR)), test_name);
+                         ::testing::ValuesIn(scenario_files(DRAVELO_SCENARIO_DIR)),
+                         scenario_test_name);
 
 // A runner that played too little, observed at the wrong moment or skipped what went wrong would
 // pass every file; these games are written to go otherwise, and the comparison must say where.

@@ -2,6 +2,7 @@
 
 #include "app/game_window.h"
 #include "game/game.h"
+#include "tests/scenarios/named_controls.h"
 #include "tests/scenarios/player.h"
 #include "tests/support/gbk.h"
 
@@ -13,19 +14,9 @@
 namespace dravelo::scenarios {
 namespace {
 
-namespace gw = game_window;
-
-struct NamedControl {
-    std::string_view name;
-    ControlId id;
-};
-constexpr NamedControl kControls[] = {
-    {"编辑框1", gw::编辑框1}, {"作弊", gw::作弊},   {"按钮2", gw::按钮2}, {"标签2", gw::标签2},
-    {"按钮1", gw::按钮1},     {"标签1", gw::标签1}, {"猜数", gw::猜数},
-};
 
 SystemWindow system_window_named(std::string_view name) {
-    for (const NamedControl& control : kControls) {
+    for (const NamedControl& control : kNamedControls) {
         if (control.name == name) {
             return testing::system_window_of(control.id);
         }
@@ -95,7 +86,7 @@ bool SimulatedDriver::running() {
 Observation SimulatedDriver::observe() {
     Observation seen;
     const SystemWindow focus = sim_.focus();
-    for (const NamedControl& control : kControls) {
+    for (const NamedControl& control : kNamedControls) {
         if (focus != SystemWindow::none && testing::system_window_of(control.id) == focus) {
             seen.focus = control.name;
         }

@@ -1,5 +1,6 @@
 // Every game of the scenario directory, played on the simulated platform.
 #include "tests/scenarios/scenario.h"
+#include "tests/scenarios/scenario_test_name.h"
 #include "tests/scenarios/simulated_driver.h"
 #include "values/blocks.h"
 
@@ -25,16 +26,9 @@ TEST_P(ScenarioGame, GoesAsWritten) {
     EXPECT_EQ(live_block_count(), 0u) << "a block leaked";
 }
 
-std::string test_name(const ::testing::TestParamInfo<std::filesystem::path>& info) {
-    std::string name = info.param.stem().string();
-    for (char& c : name) {
-        c = std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
-    }
-    return name;
-}
-
 INSTANTIATE_TEST_SUITE_P(Games, ScenarioGame,
-                         ::testing::ValuesIn(scenario_files(DRAVELO_SCENARIO_DIR)), test_name);
+                         ::testing::ValuesIn(scenario_files(DRAVELO_SCENARIO_DIR)),
+                         scenario_test_name);
 
 // A runner that played too little or skipped what went wrong would pass every file; these games
 // are written to go otherwise, and the comparison must say where and how.
