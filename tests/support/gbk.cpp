@@ -1,12 +1,77 @@
 #include "tests/support/gbk.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cerrno>
 #include <iconv.h>
+#endif
 
 namespace dravelo::testing {
 namespace {
+
+#ifdef _WIN32
+
+// Windows has no iconv: the conversion goes through UTF-16 with the system's own tables, code
+// page 936 for GBK. Both steps refuse what they cannot convert, as iconv does.
+constexpr UINT kGbk = 936;
+constexpr UINT kUtf8 = CP_UTF8;
+
+[[noreturn]] void conversion_failed(const char* step) {
+    std::fprintf(stderr, "%s failed (error %lu)\n", step, GetLastError());
+    std::abort();
+}
+
+std::wstring to_wide(std::string_view input, UINT code_page) {
+    if (input.empty()) {
+        return {};
+    }
+    const int input_size = static_cast<int>(input.size());
+    const int size =
+        MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, input.data(), input_size, nullptr, 0);
+    if (size <= 0) {
+        conversion_failed("MultiByteToWideChar");
+    }
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    if (MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, input.data(), input_size, wide.data(),
+                            size) != size) {
+        conversion_failed("MultiByteToWideChar");
+    }
+    return wide;
+}
+
+std::string from_wide(const std::wstring& wide, UINT code_page) {
+    if (wide.empty()) {
+        return {};
+    }
+    const int wide_size = static_cast<int>(wide.size());
+    // UTF-8 takes no default character; for GBK a character that needed one has no GBK form.
+    const bool to_utf8 = code_page == kUtf8;
+    const DWORD flags = to_utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
+    BOOL used_default = FALSE;
+    BOOL* const used_default_out = to_utf8 ? nullptr : &used_default;
+    const int size = WideCharToMultiByte(code_page, flags, wide.data(), wide_size, nullptr, 0,
+                                         nullptr, used_default_out);
+    if (size <= 0 || used_default) {
+        conversion_failed("WideCharToMultiByte");
+    }
+    std::string output(static_cast<std::size_t>(size), '\0');
+    if (WideCharToMultiByte(code_page, flags, wide.data(), wide_size, output.data(), size, nullptr,
+                            used_default_out) != size ||
+        used_default) {
+        conversion_failed("WideCharToMultiByte");
+    }
+    return output;
+}
+
+std::string convert(std::string_view input, UINT to, UINT from) {
+    return from_wide(to_wide(input, from), to);
+}
+
+#else
 
 std::string convert(std::string_view input, const char* to, const char* from) {
     iconv_t converter = iconv_open(to, from);
@@ -28,14 +93,19 @@ std::string convert(std::string_view input, const char* to, const char* from) {
     return output;
 }
 
+constexpr const char* kGbk = "GBK";
+constexpr const char* kUtf8 = "UTF-8";
+
+#endif
+
 } // namespace
 
 std::string gbk(std::string_view utf8_text) {
-    return convert(utf8_text, "GBK", "UTF-8");
+    return convert(utf8_text, kGbk, kUtf8);
 }
 
 std::string utf8(std::string_view gbk_bytes) {
-    return convert(gbk_bytes, "UTF-8", "GBK");
+    return convert(gbk_bytes, kUtf8, kGbk);
 }
 
 } // namespace dravelo::testing

@@ -1,5 +1,6 @@
 // Test sources are UTF-8; the program's texts are GBK. Expectations are written readably and
-// converted here with iconv, independently of how the program's own texts were made.
+// converted here by the system (iconv, or the code page tables on Windows), independently of how
+// the program's own texts were made.
 #pragma once
 
 #include <string>
