@@ -280,6 +280,39 @@ template <typename Text> ScannedNumber scan_number(Text in) noexcept {
     return number;
 }
 
+#if defined(__i386__)
+// The library's conversion forms short numbers as one product of doubles, on x87 in a register.
+// At the full precision the game computes with, that product is rounded to 64 bits first and to
+// a double's 53 only when stored, which can miss the nearest double by one unit. At double
+// precision it is rounded once.
+class DoublePrecisionRounding {
+  public:
+    DoublePrecisionRounding() noexcept {
+        __asm__ volatile("fnstcw %0" : "=m"(saved_));
+        const auto double_precision =
+            static_cast<std::uint16_t>((saved_ & ~kPrecisionBits) | kDoublePrecision);
+        __asm__ volatile("fldcw %0" : : "m"(double_precision));
+    }
+    ~DoublePrecisionRounding() { __asm__ volatile("fldcw %0" : : "m"(saved_)); }
+    DoublePrecisionRounding(const DoublePrecisionRounding&) = delete;
+    DoublePrecisionRounding& operator=(const DoublePrecisionRounding&) = delete;
+
+  private:
+    // Bits 8 and 9 of the control word; 2 there is double precision.
+    static constexpr unsigned kPrecisionBits = 0x0300;
+    static constexpr unsigned kDoublePrecision = 0x0200;
+    std::uint16_t saved_ = 0;
+};
+#else
+struct DoublePrecisionRounding {}; // doubles are computed as doubles
+#endif
+
+// std::from_chars of a double, rounded once.
+std::from_chars_result read_double(const char* begin, const char* end, double& value) noexcept {
+    [[maybe_unused]] const DoublePrecisionRounding rounding;
+    return std::from_chars(begin, end, value);
+}
+
 constexpr std::array<double, 23> kExactPowersOfTen{1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -288,7 +321,7 @@ constexpr std::array<double, 23> kExactPowersOfTen{1e0,  1e1,  1e2,  1e3,  1e4, 
 // underflow that they are: it reports both alike and leaves the value unset.
 double read_decimal(const char* begin, const char* end, std::int64_t magnitude) noexcept {
     double value = 0.0;
-    if (std::from_chars(begin, end, value).ec == std::errc::result_out_of_range) {
+    if (read_double(begin, end, value).ec == std::errc::result_out_of_range) {
         return magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     }
     return value;
@@ -384,7 +417,7 @@ std::optional<double> read_short_number(NumberStart start, const char* text_end)
         return std::nullopt;
     }
     double value = 0.0;
-    const auto [end, error] = std::from_chars(digits, text_end, value);
+    const auto [end, error] = read_double(digits, text_end, value);
     if (error != std::errc{} || byte_at(end) >= 0x80 || is_exponent_letter(byte_at(end))) {
         return std::nullopt;
     }

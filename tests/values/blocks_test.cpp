@@ -6,6 +6,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
+#include <string>
 
 namespace dravelo {
 namespace {
@@ -61,19 +62,22 @@ TEST(Blocks, AreAlignedForAnyValue) {
 TEST(Blocks, ExhaustedMemoryIsTheFatalErrorWithTheRequestedSize) {
     const FatalTrap trap;
     const std::size_t live = live_block_count();
+    // The sizes in full, whatever the width of size_t.
     const struct {
         std::size_t size;
-        const char* message; // UTF-8
+        const char* digits;
     } cases[] = {
-        {std::numeric_limits<std::size_t>::max(), "分配 18446744073709551615 字节内存失败!"},
-        {std::numeric_limits<std::size_t>::max() / 2, "分配 9223372036854775807 字节内存失败!"},
+        {std::numeric_limits<std::size_t>::max(),
+         sizeof(std::size_t) == 8 ? "18446744073709551615" : "4294967295"},
+        {std::numeric_limits<std::size_t>::max() / 2,
+         sizeof(std::size_t) == 8 ? "9223372036854775807" : "2147483647"},
     };
     for (const auto& c : cases) {
         try {
             (void)alloc_block(c.size);
             ADD_FAILURE() << "alloc_block returned for " << c.size << " bytes";
         } catch (const FatalErrorRaised& error) {
-            EXPECT_EQ(error.message, gbk(c.message));
+            EXPECT_EQ(error.message, gbk(std::string("分配 ") + c.digits + " 字节内存失败!"));
             EXPECT_EQ(error.error_code, 0);
             EXPECT_EQ(error.window_id, 0u);
             EXPECT_EQ(error.control_id, 0u);

@@ -136,6 +136,17 @@ TEST(TextToNumber, ExponentLettersAndSigns) {
                         {"1e1", 10.0}});
 }
 
+// Exact integers times small powers of ten, whose products lie close to halfway between two
+// doubles: computed with excess precision they round twice and miss the nearest by one unit.
+TEST(TextToNumber, ProductsOfExactDoublesRoundOnce) {
+    expect_conversions({{"2132829236185351e20", 2132829236185351e20},
+                        {"7862439278627157e9", 7862439278627157e9},
+                        {"6392258970915983e17", 6392258970915983e17},
+                        {"503081853035239d8", 503081853035239e8},
+                        {"6480867359500514d17", 6480867359500514e17},
+                        {gbk("５１２４７１１３７３６５２６８１ｅ１０"), 5124711373652681e10}});
+}
+
 TEST(TextToNumber, OverflowAndUnderflowKeepTheSign) {
     expect_conversions({{"1e400", kInfinity},
                         {"-1e400", -kInfinity},
