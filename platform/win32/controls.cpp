@@ -1,0 +1,219 @@
+#include "platform/win32/controls.h"
+
+#include <memory>
+#include <new>
+
+namespace dravelo::win32 {
+namespace {
+
+// Labels keep the font they were given in their window's extra bytes.
+constexpr int kLabelFontSlot = 0;
+
+HFONT default_gui_font() {
+    return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+HFONT label_font(HWND label) {
+    const auto font = reinterpret_cast<HFONT>(GetWindowLongPtrA(label, kLabelFontSlot));
+    return font != nullptr ? font : default_gui_font();
+}
+
+void paint_label(HWND label) {
+    PAINTSTRUCT paint{};
+    HDC const dc = BeginPaint(label, &paint);
+    if (dc == nullptr) {
+        return;
+    }
+    RECT area{};
+    GetClientRect(label, &area);
+    // COLOR_BTNFACE is looked up at each paint, so the label follows the system setting.
+    FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+
+    const int length = GetWindowTextLengthA(label);
+    const std::unique_ptr<char[]> text(
+        new (std::nothrow) char[static_cast<std::size_t>(length) + 1]);
+    const int copied = text != nullptr ? GetWindowTextA(label, text.get(), length + 1) : 0;
+    if (copied > 0) {
+        HGDIOBJ const old_font = SelectObject(dc, label_font(label));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc,
+                     IsWindowEnabled(label) != FALSE ? RGB(0, 0, 0) : GetSysColor(COLOR_GRAYTEXT));
+        // Without DT_NOCLIP the text is cut off at the label's edge; DT_NOPREFIX: plain text,
+        // an '&' is shown as it is.
+        DrawTextA(dc, text.get(), copied, &area,
+                  DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        SelectObject(dc, old_font);
+    }
+    EndPaint(label, &paint);
+}
+
+LRESULT CALLBACK label_proc(HWND label, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case WM_ERASEBKGND:
+        return TRUE; // WM_PAINT fills the whole label
+    case WM_PAINT:
+        paint_label(label);
+        return 0;
+    case WM_SETFONT:
+        SetWindowLongPtrA(label, kLabelFontSlot, static_cast<LONG_PTR>(wparam));
+        if (LOWORD(lparam) != 0) {
+            InvalidateRect(label, nullptr, FALSE);
+        }
+        return 0;
+    case WM_GETFONT:
+        return GetWindowLongPtrA(label, kLabelFontSlot);
+    case WM_SETTEXT: {
+        const LRESULT result = DefWindowProcA(label, message, wparam, lparam);
+        InvalidateRect(label, nullptr, FALSE);
+        return result;
+    }
+    case WM_ENABLE:
+        InvalidateRect(label, nullptr, FALSE);
+        return 0;
+    default:
+        return DefWindowProcA(label, message, wparam, lparam);
+    }
+}
+
+// The edit box's own window procedure, kept in its user data while it is subclassed.
+WNDPROC edit_class_proc(HWND edit) {
+    return reinterpret_cast<WNDPROC>(GetWindowLongPtrA(edit, GWLP_USERDATA));
+}
+
+int edit_line_height(HWND edit) {
+    const auto font = reinterpret_cast<HFONT>(SendMessageA(edit, WM_GETFONT, 0, 0));
+    return line_height(font != nullptr ? font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
+}
+
+// `client`, what the edge leaves, narrowed to one line in its middle; the division truncates.
+void centre_vertically(RECT& client, int line) {
+    const LONG inner = client.bottom - client.top;
+    if (line <= 0 || inner <= line) {
+        return;
+    }
+    client.top += (inner - line) / 2;
+    client.bottom = client.top + line;
+}
+
+// The frame is computed afresh: a new font may need other bands.
+void recompute_frame(HWND edit) {
+    SetWindowPos(edit, nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The bands between the edge and the text area, in the brush the box paints its text area with.
+void paint_bands(HWND edit) {
+    RECT window{};
+    GetWindowRect(edit, &window);
+    RECT client{};
+    GetClientRect(edit, &client);
+    MapWindowPoints(edit, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    OffsetRect(&client, -window.left, -window.top);
+    const int edge = GetSystemMetrics(SM_CYEDGE);
+    const RECT above{client.left, edge, client.right, client.top};
+    const RECT below{client.left, client.bottom, client.right, window.bottom - window.top - edge};
+    if (above.bottom <= above.top && below.bottom <= below.top) {
+        return;
+    }
+    HDC const dc = GetWindowDC(edit);
+    if (dc == nullptr) {
+        return;
+    }
+    // As the box asks for its own background: a box that takes no input asks as a static would.
+    const bool editable =
+        IsWindowEnabled(edit) != FALSE && (GetWindowLongPtrA(edit, GWL_STYLE) & ES_READONLY) == 0;
+    auto brush = reinterpret_cast<HBRUSH>(
+        SendMessageA(GetParent(edit), editable ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC,
+                     reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(edit)));
+    if (brush == nullptr) {
+        brush = GetSysColorBrush(COLOR_WINDOW);
+    }
+    if (above.bottom > above.top) {
+        FillRect(dc, &above, brush);
+    }
+    if (below.bottom > below.top) {
+        FillRect(dc, &below, brush);
+    }
+    ReleaseDC(edit, dc);
+}
+
+LRESULT CALLBACK centred_edit_proc(HWND edit, UINT message, WPARAM wparam, LPARAM lparam) {
+    const WNDPROC own = edit_class_proc(edit);
+    if (own == nullptr) {
+        return DefWindowProcA(edit, message, wparam, lparam);
+    }
+    switch (message) {
+    case WM_NCCALCSIZE: {
+        const LRESULT result = CallWindowProcA(own, edit, message, wparam, lparam);
+        RECT& client = wparam != FALSE ? reinterpret_cast<NCCALCSIZE_PARAMS*>(lparam)->rgrc[0]
+                                       : *reinterpret_cast<RECT*>(lparam);
+        centre_vertically(client, edit_line_height(edit));
+        return result;
+    }
+    case WM_NCPAINT: {
+        const LRESULT result = CallWindowProcA(own, edit, message, wparam, lparam);
+        paint_bands(edit);
+        return result;
+    }
+    case WM_SETFONT: {
+        const LRESULT result = CallWindowProcA(own, edit, message, wparam, lparam);
+        recompute_frame(edit);
+        return result;
+    }
+    case WM_ENABLE: {
+        const LRESULT result = CallWindowProcA(own, edit, message, wparam, lparam);
+        RedrawWindow(edit, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+        return result;
+    }
+    case WM_SETCURSOR:
+        // The bands belong to the box: the text cursor there too, as over the text.
+        if (reinterpret_cast<HWND>(wparam) == edit && LOWORD(lparam) != HTCLIENT &&
+            LOWORD(lparam) != static_cast<WORD>(HTERROR)) {
+            SetCursor(LoadCursorA(nullptr, IDC_IBEAM));
+            return TRUE;
+        }
+        break;
+    case WM_NCDESTROY:
+        SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(own));
+        SetWindowLongPtrA(edit, GWLP_USERDATA, 0);
+        break;
+    default:
+        break;
+    }
+    return CallWindowProcA(own, edit, message, wparam, lparam);
+}
+
+} // namespace
+
+bool register_label_class(HINSTANCE instance, const char* class_name) {
+    WNDCLASSEXA label{};
+    label.cbSize = sizeof(label);
+    label.style = CS_HREDRAW | CS_VREDRAW; // the text is centred: a new size redraws it all
+    label.lpfnWndProc = label_proc;
+    label.cbWndExtra = sizeof(LONG_PTR);
+    label.hInstance = instance;
+    label.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    label.lpszClassName = class_name;
+    return RegisterClassExA(&label) != 0;
+}
+
+void centre_edit_text(HWND edit) {
+    SetWindowLongPtrA(edit, GWLP_USERDATA, GetWindowLongPtrA(edit, GWLP_WNDPROC));
+    SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&centred_edit_proc));
+    recompute_frame(edit);
+}
+
+int line_height(HFONT font) {
+    HDC const dc = GetDC(nullptr);
+    if (dc == nullptr) {
+        return 0;
+    }
+    HGDIOBJ const old_font = SelectObject(dc, font);
+    TEXTMETRICA metrics{};
+    const bool measured = GetTextMetricsA(dc, &metrics) != FALSE;
+    SelectObject(dc, old_font);
+    ReleaseDC(nullptr, dc);
+    return measured ? static_cast<int>(metrics.tmHeight) : 0;
+}
+
+} // namespace dravelo::win32

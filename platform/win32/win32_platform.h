@@ -1,0 +1,110 @@
+// The Win32 backend: translates between USER32/GDI32/KERNEL32, called through their ANSI entry
+// points, and the core's `Platform` and `PlatformEvents`. It holds no rule of the game.
+//
+// A `SystemWindow` is the HWND itself, so that a window found on the screen by its class and a
+// control found by its control id (GetDlgItem) name the same thing the core does.
+#pragma once
+
+#include "platform/platform.h"
+
+#include <cstdint>
+#include <vector>
+#include <windows.h>
+
+namespace dravelo::win32 {
+
+// The classes of the windows this backend makes itself. Push buttons and edit boxes are the
+// system's "BUTTON" and "EDIT".
+inline constexpr const char* kWindowClass = "DraveloWindow";
+inline constexpr const char* kLabelClass = "DraveloLabel";
+
+// The program icon group in the executable's resources.
+inline constexpr const char* kIconName = "DEFAULT_ICON";
+
+// Milliseconds since the system started, the low 32 bits (GetTickCount).
+[[nodiscard]] std::uint32_t system_uptime() noexcept;
+
+// The last backslash in `path`, searched character by character in the ANSI code page, so that
+// the second byte of a double-byte character is never taken for one; null when there is none.
+[[nodiscard]] char* last_backslash(char* path) noexcept;
+
+[[nodiscard]] inline HWND hwnd_of(SystemWindow window) noexcept {
+    return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window));
+}
+[[nodiscard]] inline SystemWindow handle_of(HWND hwnd) noexcept {
+    return static_cast<SystemWindow>(reinterpret_cast<std::uintptr_t>(hwnd));
+}
+
+class Win32Platform final : public Platform {
+  public:
+    using Clock = std::uint32_t (*)();
+
+    // `uptime` stands for GetTickCount (tests pass their own). Registers the window classes.
+    explicit Win32Platform(HINSTANCE instance, Clock uptime = system_uptime);
+    ~Win32Platform() override;
+    Win32Platform(const Win32Platform&) = delete;
+    Win32Platform& operator=(const Win32Platform&) = delete;
+
+    // Platform.
+    void enter_program_directory() override;
+    std::uint32_t uptime_milliseconds() override;
+    Size screen_size() override;
+    [[noreturn]] void exit_process(int code) override;
+    SystemWindow create_window(const WindowDescription& description) override;
+    SystemWindow create_control(SystemWindow parent,
+                                const ControlDescription& description) override;
+    void destroy(SystemWindow window) override;
+    bool exists(SystemWindow window) override;
+    void place_below(SystemWindow control, SystemWindow above) override;
+    void show(SystemWindow window, ShowMode mode) override;
+    bool is_visible(SystemWindow window) override;
+    void set_enabled(SystemWindow window, bool enabled) override;
+    bool is_enabled(SystemWindow window) override;
+    Rect outer_rect(SystemWindow window) override;
+    void set_outer_rect(SystemWindow window, Rect rect) override;
+    std::int32_t minimum_edit_height() override;
+    std::size_t text_length(SystemWindow window) override;
+    std::size_t get_text(SystemWindow window, char* buffer, std::size_t capacity) override;
+    void set_text(SystemWindow window, const char* text) override;
+    void set_focus(SystemWindow window) override;
+    SystemWindow focus() override;
+    BoxResult message_box(SystemWindow owner, const char* text, const char* caption,
+                          std::uint32_t style) override;
+    void dispatch_pending() override;
+    int run_loop() override;
+    void post_quit(int code) override;
+
+  private:
+    // A window or control this backend made, until it is destroyed.
+    struct Made {
+        HWND hwnd = nullptr;
+        ControlKind kind = ControlKind::window;
+    };
+
+    struct State {
+        HINSTANCE instance = nullptr;
+        Clock uptime = nullptr;
+        HFONT font = nullptr;       // the default GUI font, a stock object
+        HICON big_icon = nullptr;   // the program icon at 32x32: task switcher
+        HICON small_icon = nullptr; // ... at 16x16: title bar and taskbar
+        bool window_class = false;  // registered
+        bool label_class = false;
+        std::vector<Made> made;
+        // The core is being told of an activation: the focus it moves meanwhile is its own.
+        bool reporting_activation = false;
+    };
+
+    static LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT window_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+
+    [[nodiscard]] const Made* find(HWND hwnd) const noexcept;
+    [[nodiscard]] bool is_kind(HWND hwnd, ControlKind kind) const noexcept;
+    void forget_destroyed();
+    void report_activation(HWND window);
+    bool offer_key(const MSG& message);
+    void handle(MSG& message);
+
+    State state_;
+};
+
+} // namespace dravelo::win32
