@@ -1,0 +1,520 @@
+// Plays dravelo.exe from outside and checks what a player and a screen reader find: the window,
+// its controls, the answers to guesses, the cheat box, the keyboard, the exit code.
+//
+//   dravelo_driver PATH\TO\dravelo.exe
+//
+// The checks run in the order of the table below against one game, each going on from where the
+// one before left it. Exit code 0 when all of them hold, 1 otherwise, 2 on wrong usage.
+//
+// The expected texts are the game's own GBK bytes (compiled as such), compared byte for byte
+// with what the ANSI calls read back; reports are printed in UTF-8.
+#include "tests/win32/remote_game.h"
+#include "values/gbk_literals.h"
+
+#include <cstdio>
+#include <exception>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+#include <windows.h>
+
+namespace dravelo::win32_tests {
+namespace {
+
+constexpr int kOuterWidth = 380;
+constexpr int kOuterHeight = 250;
+
+constexpr std::string_view kBoxCaption = "信息：";
+constexpr std::string_view kTooBig = "大了,不是：";
+constexpr std::string_view kTooSmall = "小了,不是：";
+constexpr std::string_view kCorrect = "正确，就是：";
+constexpr std::string_view kNewNumber = "按确定重新获取藏数";
+constexpr std::string_view kFullWidthDigits = "０１２３４５６７８９";
+static_assert(kFullWidthDigits.size() == 20, "two GBK bytes a digit");
+
+// What a check found wrong. Messages may hold GBK text; they are printed in UTF-8.
+class Report {
+  public:
+    void fail(const std::string& message) { failures_.push_back(message); }
+    void expect(bool holds, const std::string& message) {
+        if (!holds) {
+            fail(message);
+        }
+    }
+    void expect_text(const std::string& actual, std::string_view expected,
+                     const std::string& what) {
+        if (actual != expected) {
+            fail(what + ": \"" + actual + "\", expected \"" + std::string(expected) + '"');
+        }
+    }
+    void expect_number(long actual, long expected, const std::string& what) {
+        if (actual != expected) {
+            fail(what + ": " + std::to_string(actual) + ", expected " + std::to_string(expected));
+        }
+    }
+    [[nodiscard]] const std::vector<std::string>& failures() const noexcept { return failures_; }
+    void clear() { failures_.clear(); }
+
+  private:
+    std::vector<std::string> failures_;
+};
+
+// A check cannot go on: what it would look at next is not there.
+class Stop : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+struct Play {
+    RemoteGame& game;
+    Report& report;
+
+    [[nodiscard]] HWND control(int id) const { return game.control(id); }
+    [[nodiscard]] int bar() const {
+        const RECT rect = RemoteGame::outer_rect(control(control_id::按钮2));
+        return rect.right - rect.left;
+    }
+    [[nodiscard]] std::string text_of(int id) const { return RemoteGame::text(control(id)); }
+};
+
+struct Named {
+    const char* name;
+    int id;
+};
+
+constexpr Named kControls[] = {
+    {"猜数", control_id::猜数},       {"标签1", control_id::标签1}, {"按钮1", control_id::按钮1},
+    {"标签2", control_id::标签2},     {"按钮2", control_id::按钮2}, {"作弊", control_id::作弊},
+    {"编辑框1", control_id::编辑框1},
+};
+
+std::string name_of(const Play& play, HWND window) {
+    if (window == nullptr) {
+        return "nothing";
+    }
+    for (const Named& each : kControls) {
+        if (play.control(each.id) == window) {
+            return each.name;
+        }
+    }
+    return window == play.game.window() ? "the game window" : "a window not of the game";
+}
+
+void expect_focus(Play& play, int id, const std::string& when) {
+    const HWND focused = play.game.focus();
+    if (focused != play.control(id)) {
+        play.report.fail(when + ": the focus is on " + name_of(play, focused) + ", expected " +
+                         name_of(play, play.control(id)));
+    }
+}
+
+std::string full_width(int number) {
+    std::string text;
+    for (const char digit : std::to_string(number)) {
+        if (digit == '-') {
+            text += '-';
+        } else {
+            text += kFullWidthDigits.substr(static_cast<std::size_t>(digit - '0') * 2, 2);
+        }
+    }
+    return text;
+}
+
+// Message boxes.
+
+std::vector<HWND> visible_children(HWND parent, const char* class_name) {
+    std::vector<HWND> found;
+    for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        char name[32] = {};
+        GetClassNameA(child, name, sizeof(name));
+        if (IsWindowVisible(child) != FALSE && lstrcmpiA(name, class_name) == 0) {
+            found.push_back(child);
+        }
+    }
+    return found;
+}
+
+// The one box that the last action opened, checked as the player sees it: the caption, the
+// text, one OK button, no icon, no owner, and the game window taking no input meanwhile.
+HWND expect_box(Play& play, std::string_view text, const std::string& when) {
+    const std::vector<HWND> boxes = play.game.open_boxes();
+    if (boxes.size() != 1) {
+        throw Stop(when + ": " + std::to_string(boxes.size()) +
+                   " message boxes open, expected one with \"" + std::string(text) + '"');
+    }
+    HWND const box = boxes.front();
+    play.game.wait_until_answerable(box);
+    play.report.expect_text(RemoteGame::caption(box), kBoxCaption, when + ": the box's caption");
+    play.report.expect_text(RemoteGame::box_text(box), text, when + ": the box's text");
+    const std::vector<HWND> buttons = visible_children(box, "Button");
+    play.report.expect(buttons.size() == 1 && GetDlgCtrlID(buttons.front()) == IDOK,
+                       when + ": the box shows " + std::to_string(buttons.size()) +
+                           " buttons, expected OK alone");
+    for (HWND const picture : visible_children(box, "Static")) {
+        const auto style = static_cast<DWORD>(GetWindowLongPtrA(picture, GWL_STYLE));
+        DWORD_PTR icon = 0;
+        if ((style & SS_TYPEMASK) == SS_ICON &&
+            SendMessageTimeoutA(picture, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, kWaitTimeoutMs,
+                                &icon) != 0) {
+            play.report.expect(icon == 0, when + ": the box shows an icon");
+        }
+    }
+    play.report.expect(GetWindow(box, GW_OWNER) == nullptr, when + ": the box has an owner");
+    play.report.expect(IsWindowEnabled(play.game.window()) == FALSE,
+                       when + ": the game window is enabled while the box is open");
+    return box;
+}
+
+void expect_box_closed(Play& play, HWND box, const std::string& how) {
+    if (!wait_until([&] { return IsWindow(box) == FALSE || IsWindowVisible(box) == FALSE; })) {
+        throw Stop("the box stayed open after " + how);
+    }
+    play.game.settle();
+}
+
+void answer_with_ok(Play& play, HWND box) {
+    play.game.click(GetDlgItem(box, IDOK));
+    expect_box_closed(play, box, "a click on its OK button");
+}
+
+void answer_with_key(Play& play, HWND box, WORD key, const char* name) {
+    play.game.press(key);
+    expect_box_closed(play, box, std::string("pressing ") + name);
+}
+
+void expect_no_box(Play& play, const std::string& when) {
+    const std::vector<HWND> boxes = play.game.open_boxes();
+    if (!boxes.empty()) {
+        play.report.fail(when + ": a box opened: \"" + RemoteGame::box_text(boxes.front()) + '"');
+        for (HWND const box : boxes) {
+            answer_with_ok(play, box);
+        }
+    }
+}
+
+// After a box: the game window takes input again, the guess box is empty and the focus is back
+// on 按钮1, which held it when the box opened.
+void expect_back_from_box(Play& play, const std::string& when) {
+    play.report.expect(IsWindowEnabled(play.game.window()) != FALSE,
+                       when + ": the game window stays disabled");
+    play.report.expect_text(play.text_of(control_id::猜数), "", when + ": 猜数");
+    expect_focus(play, control_id::按钮1, when);
+}
+
+void type_into_guess_box(Play& play, const std::string& guess) {
+    play.game.click(play.control(control_id::猜数));
+    expect_focus(play, control_id::猜数, "after a click on 猜数");
+    play.game.type(guess);
+    play.report.expect_text(play.text_of(control_id::猜数), guess, "猜数 after typing");
+}
+
+// The checks.
+
+void check_window(Play& play) {
+    Report& report = play.report;
+    HWND const window = play.game.window();
+    report.expect_text(RemoteGame::caption(window), "Dravelo3.0", "the title");
+    const RECT outer = RemoteGame::outer_rect(window);
+    report.expect_number(outer.right - outer.left, kOuterWidth, "the outer width");
+    report.expect_number(outer.bottom - outer.top, kOuterHeight, "the outer height");
+    // Centred on the primary display, each division truncating.
+    report.expect_number(outer.left, (GetSystemMetrics(SM_CXSCREEN) - kOuterWidth) / 2,
+                         "the left edge");
+    report.expect_number(outer.top, (GetSystemMetrics(SM_CYSCREEN) - kOuterHeight) / 2,
+                         "the top edge");
+    const auto style = static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE));
+    report.expect((style & WS_CAPTION) == WS_CAPTION, "the window has no title bar");
+    report.expect((style & WS_SYSMENU) != 0, "the window has no window menu and close box");
+    report.expect((style & WS_MINIMIZEBOX) != 0, "the window cannot be minimised");
+    report.expect((style & WS_MAXIMIZEBOX) == 0, "the window can be maximised");
+    report.expect((style & WS_THICKFRAME) == 0, "the window can be resized");
+    report.expect(GetWindow(window, GW_OWNER) == nullptr,
+                  "the window has an owner, so no taskbar button of its own");
+}
+
+void check_controls(Play& play) {
+    // The single-line edit boxes are at least one line of the default GUI font and two edges
+    // tall.
+    TEXTMETRICA metrics{};
+    HDC const dc = GetDC(nullptr);
+    HGDIOBJ const old_font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    GetTextMetricsA(dc, &metrics);
+    SelectObject(dc, old_font);
+    ReleaseDC(nullptr, dc);
+    const int least_edit = metrics.tmHeight + 2 * GetSystemMetrics(SM_CYEDGE);
+    const auto edit_height = [&](int height) { return height > least_edit ? height : least_edit; };
+
+    const struct {
+        Named control;
+        const char* class_name;
+        RECT rect; // left, top, right, bottom in the client area; 按钮2's width is the number
+        std::string_view text;
+        bool visible;
+        bool tab_stop;
+    } expected[] = {
+        {kControls[0], "Edit", {48, 80, 48 + 96, 80 + edit_height(32)}, "", true, true},
+        {kControls[1],
+         "DraveloLabel",
+         {40, 8, 40 + 296, 8 + 40},
+         "系统已经藏好一个0-99的数，猜猜这个数是多少吧。",
+         true,
+         false},
+        {kControls[2], "Button", {176, 72, 176 + 80, 72 + 40}, "按钮", true, true},
+        {kControls[3], "DraveloLabel", {48, 48, 48 + 40, 48 + 24}, "提示：", true, false},
+        {kControls[4], "Button", {88, 56, 88 + play.bar(), 56 + 8}, "", true, true},
+        {kControls[5], "Button", {176, 184, 176 + 56, 184 + 16}, "作弊", true, true},
+        {kControls[6], "Edit", {64, 184, 64 + 88, 184 + edit_height(16)}, "", false, true},
+    };
+    Report& report = play.report;
+    for (const auto& each : expected) {
+        const std::string name = each.control.name;
+        HWND const control = play.control(each.control.id);
+        if (control == nullptr) {
+            report.fail(name + ": no child window with id " + std::to_string(each.control.id));
+            continue;
+        }
+        char class_name[64] = {};
+        GetClassNameA(control, class_name, sizeof(class_name));
+        report.expect(lstrcmpiA(class_name, each.class_name) == 0,
+                      name + ": class " + class_name + ", expected " + each.class_name);
+        const RECT rect = play.game.rect_in_client(control);
+        report.expect(EqualRect(&rect, &each.rect) != FALSE,
+                      name + ": at " + std::to_string(rect.left) + ',' + std::to_string(rect.top) +
+                          ' ' + std::to_string(rect.right - rect.left) + 'x' +
+                          std::to_string(rect.bottom - rect.top) + ", expected " +
+                          std::to_string(each.rect.left) + ',' + std::to_string(each.rect.top) +
+                          ' ' + std::to_string(each.rect.right - each.rect.left) + 'x' +
+                          std::to_string(each.rect.bottom - each.rect.top));
+        report.expect_text(RemoteGame::text(control), each.text, name + ": the text");
+        report.expect((IsWindowVisible(control) != FALSE) == each.visible,
+                      name + (each.visible ? ": hidden" : ": shown"));
+        report.expect(IsWindowEnabled(control) != FALSE, name + ": disabled");
+        const auto style = static_cast<DWORD>(GetWindowLongPtrA(control, GWL_STYLE));
+        report.expect(((style & WS_TABSTOP) != 0) == each.tab_stop,
+                      name + (each.tab_stop ? ": no tab stop" : ": a tab stop"));
+        const auto extended = static_cast<DWORD>(GetWindowLongPtrA(control, GWL_EXSTYLE));
+        if (lstrcmpiA(each.class_name, "Edit") == 0) {
+            report.expect((extended & WS_EX_CLIENTEDGE) != 0, name + ": no sunken edge");
+            report.expect((style & ES_MULTILINE) == 0, name + ": more than one line");
+        }
+        if (lstrcmpiA(each.class_name, "Button") == 0) {
+            // Enter presses no button: none is a default button.
+            report.expect((style & BS_TYPEMASK) == BS_PUSHBUTTON,
+                          name + ": not a plain push button");
+        }
+    }
+}
+
+void check_start(Play& play) {
+    const int bar = play.bar();
+    play.report.expect(bar >= 0 && bar <= 99,
+                       "按钮2 is " + std::to_string(bar) + " pixels wide, expected 0 to 99");
+    expect_focus(play, control_id::猜数, "at the start");
+    play.report.expect(IsWindowEnabled(play.game.window()) != FALSE, "the game window disabled");
+}
+
+void check_enter_submits_nothing(Play& play) {
+    const std::string guess = std::to_string(play.bar() + 1);
+    play.game.type(guess); // the focus is in 猜数 from the start
+    play.report.expect_text(play.text_of(control_id::猜数), guess, "猜数 after typing");
+    play.game.press(VK_RETURN);
+    expect_no_box(play, "Enter in 猜数");
+    play.report.expect_text(play.text_of(control_id::猜数), guess, "猜数 after Enter");
+    expect_focus(play, control_id::猜数, "after Enter");
+}
+
+void check_guess_too_big(Play& play) {
+    const int bar = play.bar();
+    const std::string guess = play.text_of(control_id::猜数); // typed by the check before
+    play.game.click(play.control(control_id::按钮1));
+    HWND const box = expect_box(play, std::string(kTooBig) + guess,
+                                "a guess of " + guess + " above " + std::to_string(bar));
+    // The game window takes no clicks while the box is open.
+    play.game.click(play.control(control_id::按钮1));
+    play.game.click(play.control(control_id::作弊));
+    play.report.expect(play.game.open_boxes().size() == 1,
+                       "clicks on 按钮1 while a box is open opened another box");
+    play.report.expect(IsWindowVisible(play.control(control_id::编辑框1)) == FALSE,
+                       "a click on 作弊 while a box is open showed 编辑框1");
+    play.report.expect_text(play.text_of(control_id::猜数), guess, "猜数 while the box is open");
+    answer_with_ok(play, box);
+    expect_back_from_box(play, "after the box");
+    play.report.expect_number(play.bar(), bar, "按钮2's width after a wrong guess");
+}
+
+void check_guess_too_small(Play& play) {
+    const int bar = play.bar();
+    const std::string guess = std::to_string(bar - 1);
+    type_into_guess_box(play, guess);
+    play.game.click(play.control(control_id::按钮1));
+    HWND const box = expect_box(play, std::string(kTooSmall) + guess,
+                                "a guess of " + guess + " below " + std::to_string(bar));
+    answer_with_key(play, box, VK_ESCAPE, "Esc");
+    expect_back_from_box(play, "after the box");
+    play.report.expect_number(play.bar(), bar, "按钮2's width after a wrong guess");
+}
+
+// The two boxes of a correct guess, then a new number.
+void expect_correct(Play& play, int bar, const std::string& when) {
+    HWND const first = expect_box(play, std::string(kCorrect) + std::to_string(bar), when);
+    answer_with_ok(play, first);
+    HWND const second = expect_box(play, kNewNumber, when + ", the second box");
+    answer_with_key(play, second, VK_RETURN, "Enter");
+    expect_no_box(play, when + ", after the second box");
+    expect_back_from_box(play, when + ", after the boxes");
+    const int drawn = play.bar();
+    play.report.expect(drawn >= 0 && drawn <= 99, when + ": the new 按钮2 is " +
+                                                      std::to_string(drawn) +
+                                                      " pixels wide, expected 0 to 99");
+}
+
+void check_guess_correct(Play& play) {
+    const int bar = play.bar();
+    type_into_guess_box(play, std::to_string(bar));
+    play.game.click(play.control(control_id::按钮1));
+    expect_correct(play, bar, "a guess of the bar's width " + std::to_string(bar));
+}
+
+void check_full_width_digits(Play& play) {
+    // Set as a program sets it: no key types full-width digits.
+    const std::string too_big = full_width(play.bar() + 1);
+    play.game.set_text(play.control(control_id::猜数), too_big);
+    play.game.click(play.control(control_id::按钮1));
+    answer_with_ok(
+        play, expect_box(play, std::string(kTooBig) + too_big, "the full-width guess " + too_big));
+    const int bar = play.bar();
+    const std::string exact = full_width(bar);
+    play.game.set_text(play.control(control_id::猜数), exact);
+    play.game.click(play.control(control_id::按钮1));
+    expect_correct(play, bar, "the full-width guess " + exact);
+}
+
+void check_cheat_toggle(Play& play) {
+    HWND const cheat_box = play.control(control_id::编辑框1);
+    const std::string number = std::to_string(play.bar());
+    play.game.click(play.control(control_id::作弊));
+    play.report.expect(IsWindowVisible(cheat_box) != FALSE, "编辑框1 hidden after 作弊");
+    play.report.expect_text(RemoteGame::text(cheat_box), number, "编辑框1 after 作弊");
+    expect_focus(play, control_id::作弊, "after a click on 作弊");
+    play.game.click(play.control(control_id::作弊));
+    play.report.expect(IsWindowVisible(cheat_box) == FALSE, "编辑框1 shown after 作弊 twice");
+    play.report.expect_text(RemoteGame::text(cheat_box), number, "编辑框1 after 作弊 twice");
+}
+
+void walk_focus(Play& play, WORD key, unsigned modifiers, std::initializer_list<Named> stops,
+                const std::string& name) {
+    for (const Named& stop : stops) {
+        play.game.press(key, modifiers);
+        expect_focus(play, stop.id, name);
+    }
+}
+
+void check_tab_order(Play& play) {
+    play.game.click(play.control(control_id::猜数));
+    expect_focus(play, control_id::猜数, "after a click on 猜数");
+    const Named& guess = kControls[0];
+    const Named& submit = kControls[2];
+    const Named& bar = kControls[4];
+    const Named& cheat = kControls[5];
+    const Named& cheat_box = kControls[6];
+    walk_focus(play, VK_TAB, kNoModifier, {submit, bar, cheat, guess}, "Tab");
+    walk_focus(play, VK_TAB, kShift, {cheat, bar, submit, guess}, "Shift+Tab");
+
+    // With 编辑框1 shown it is the last stop. Space presses the focused 作弊.
+    walk_focus(play, VK_TAB, kShift, {cheat}, "Shift+Tab");
+    play.game.press(VK_SPACE);
+    play.report.expect(IsWindowVisible(play.control(control_id::编辑框1)) != FALSE,
+                       "Space on 作弊 did not show 编辑框1");
+    walk_focus(play, VK_TAB, kNoModifier, {cheat_box, guess}, "Tab with 编辑框1 shown");
+    walk_focus(play, VK_TAB, kShift, {cheat_box, cheat}, "Shift+Tab with 编辑框1 shown");
+    play.game.press(VK_SPACE);
+    play.report.expect(IsWindowVisible(play.control(control_id::编辑框1)) == FALSE,
+                       "Space on 作弊 did not hide 编辑框1");
+    walk_focus(play, VK_TAB, kNoModifier, {guess}, "Tab with 编辑框1 hidden again");
+}
+
+void check_escape_ends(Play& play) {
+    play.game.press(VK_ESCAPE);
+    if (!wait_until([&] { return !play.game.running(); })) {
+        throw Stop("the game window is still there after Esc");
+    }
+    const std::optional<DWORD> code = play.game.wait_for_exit();
+    if (!code) {
+        throw Stop("the process still runs after its window closed");
+    }
+    play.report.expect_number(static_cast<long>(*code), 0, "the exit code");
+}
+
+struct Check {
+    const char* title;
+    void (*run)(Play&);
+};
+
+constexpr Check kChecks[] = {
+    {"the game window: title, size, centred, frame", check_window},
+    {"the controls: class, rectangle, text, visibility, tab stop", check_controls},
+    {"at the start: the bar from 0 to 99, the focus in 猜数", check_start},
+    {"Enter in 猜数 submits nothing", check_enter_submits_nothing},
+    {"a guess above the bar: one box, clicks blocked, then the focus on 按钮1",
+     check_guess_too_big},
+    {"a guess below the bar, the box closed with Esc", check_guess_too_small},
+    {"a correct guess: two boxes, then a new bar", check_guess_correct},
+    {"full-width digits are judged as the number", check_full_width_digits},
+    {"作弊 shows the number in 编辑框1, then hides it", check_cheat_toggle},
+    {"Tab and Shift+Tab, with 编辑框1 hidden and shown", check_tab_order},
+    {"Esc ends the game with exit code 0", check_escape_ends},
+};
+
+void print(const std::string& gbk_line) {
+    std::printf("%s\n", utf8_of(gbk_line).c_str());
+    std::fflush(stdout);
+}
+
+int run(const std::string& program) {
+    let_wine_draw_frames();
+    int passed = 0;
+    int failed = 0;
+    try {
+        RemoteGame game(program);
+        Report report;
+        Play play{game, report};
+        bool stopped = false;
+        for (const Check& check : kChecks) {
+            if (stopped) {
+                print(std::string("[SKIP] ") + check.title);
+                ++failed;
+                continue;
+            }
+            report.clear();
+            try {
+                check.run(play);
+            } catch (const std::exception& error) {
+                report.fail(std::string("stopped: ") + error.what());
+                stopped = true; // the game is in no known state for the checks after it
+            }
+            print(std::string(report.failures().empty() ? "[ OK ] " : "[FAIL] ") + check.title);
+            for (const std::string& failure : report.failures()) {
+                print("       " + failure);
+            }
+            ++(report.failures().empty() ? passed : failed);
+        }
+    } catch (const std::exception& error) {
+        print(std::string("[FAIL] the game did not start: ") + error.what());
+        ++failed;
+    }
+    std::printf("%d passed, %d failed\n", passed, failed);
+    return failed == 0 ? 0 : 1;
+}
+
+} // namespace
+} // namespace dravelo::win32_tests
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: dravelo_driver PATH\\TO\\dravelo.exe\n");
+        return 2;
+    }
+    return dravelo::win32_tests::run(argv[1]);
+}

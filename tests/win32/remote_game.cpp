@@ -1,0 +1,475 @@
+#include "tests/win32/remote_game.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <utility>
+
+namespace dravelo::win32_tests {
+namespace {
+
+// Marks a point in the game's input: once the game's thread has taken this key, it has handled
+// everything given before it, since keys and mouse buttons reach it through one queue, in order.
+// A virtual key that no key of any keyboard sends (0x97 is unassigned): neither the game nor its
+// controls do anything with it, and Wine, which brings its key states in line with the X
+// server's keyboard whenever the pointer enters a window, leaves it alone (it did not leave F24
+// alone: the marker went down and up again before it could be seen).
+constexpr WORD kMarkerKey = 0x97;
+
+std::string describe_error(const char* what) {
+    return std::string(what) + " failed (error " + std::to_string(GetLastError()) + ")";
+}
+
+INPUT key_input(WORD virtual_key, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtual_key;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(virtual_key, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return input;
+}
+
+INPUT button_input(DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    return input;
+}
+
+std::string class_of(HWND window) {
+    std::array<char, 64> name{};
+    const int length = GetClassNameA(window, name.data(), static_cast<int>(name.size()));
+    return {name.data(), static_cast<std::size_t>(length > 0 ? length : 0)};
+}
+
+bool same_class(HWND window, const char* name) {
+    return lstrcmpiA(class_of(window).c_str(), name) == 0;
+}
+
+struct WindowSearch {
+    DWORD process_id = 0;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK find_game_window(HWND window, LPARAM parameter) {
+    auto* search = reinterpret_cast<WindowSearch*>(parameter);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == search->process_id && same_class(window, kGameWindowClass)) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK collect_box(HWND window, LPARAM parameter) {
+    if (IsWindowVisible(window) != FALSE && same_class(window, kMessageBoxClass)) {
+        reinterpret_cast<std::vector<HWND>*>(parameter)->push_back(window);
+    }
+    return TRUE;
+}
+
+GUITHREADINFO thread_info(DWORD thread_id) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    if (GetGUIThreadInfo(thread_id, &info) == FALSE) {
+        return GUITHREADINFO{};
+    }
+    return info;
+}
+
+DWORD_PTR send_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    DWORD_PTR result = 0;
+    if (SendMessageTimeoutA(window, message, wparam, lparam, SMTO_ABORTIFHUNG, kWaitTimeoutMs,
+                            &result) == 0) {
+        throw GameTrouble(describe_error("SendMessageTimeoutA") + " for message " +
+                          std::to_string(message));
+    }
+    return result;
+}
+
+} // namespace
+
+namespace {
+
+std::wstring wide_of(std::string_view text, UINT code_page) {
+    const int length = static_cast<int>(text.size());
+    const int size = MultiByteToWideChar(code_page, 0, text.data(), length, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
+    if (size > 0) {
+        MultiByteToWideChar(code_page, 0, text.data(), length, wide.data(), size);
+    }
+    return wide;
+}
+
+std::string narrow_of(const std::wstring& wide, UINT code_page) {
+    const int length = static_cast<int>(wide.size());
+    const int size =
+        WideCharToMultiByte(code_page, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+    if (size > 0) {
+        WideCharToMultiByte(code_page, 0, wide.data(), length, text.data(), size, nullptr, nullptr);
+    }
+    return text;
+}
+
+} // namespace
+
+std::string utf8_of(std::string_view ansi) {
+    return narrow_of(wide_of(ansi, kGbk), CP_UTF8);
+}
+
+std::string ansi_of(std::string_view utf8) {
+    return narrow_of(wide_of(utf8, CP_UTF8), kGbk);
+}
+
+void let_wine_draw_frames() {
+    HMODULE const ntdll = GetModuleHandleA("ntdll.dll");
+    if (ntdll == nullptr || GetProcAddress(ntdll, "wine_get_version") == nullptr) {
+        return; // Windows draws its frames anyway
+    }
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Wine\\X11 Driver", 0, nullptr, 0,
+                        KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+        return;
+    }
+    static constexpr char kNo[] = "N";
+    RegSetValueExA(key, "Managed", 0, REG_SZ, reinterpret_cast<const BYTE*>(kNo), sizeof(kNo));
+    RegCloseKey(key);
+}
+
+bool wait_until(const std::function<bool()>& done, DWORD timeout_ms) {
+    const ULONGLONG start = GetTickCount64();
+    while (!done()) {
+        if (GetTickCount64() - start >= timeout_ms) {
+            return done();
+        }
+        Sleep(1);
+    }
+    return true;
+}
+
+RemoteGame::RemoteGame(const std::string& path, const std::string& arguments) {
+    std::string program = path;
+    std::replace(program.begin(), program.end(), '/', '\\');
+    std::string command_line = '"' + program + '"';
+    if (!arguments.empty()) {
+        command_line += ' ' + arguments;
+    }
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    if (CreateProcessA(program.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                       nullptr, &startup, &process_) == FALSE) {
+        throw GameTrouble(describe_error("CreateProcessA") + " for " + program);
+    }
+    try {
+        // Up as a player first sees it: shown, active, a control focused.
+        WindowSearch search{process_.dwProcessId, nullptr};
+        const bool shown = wait_until(
+            [&] {
+                if (WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0) {
+                    return true;
+                }
+                if (search.found == nullptr) {
+                    EnumWindows(find_game_window, reinterpret_cast<LPARAM>(&search));
+                }
+                if (search.found == nullptr || IsWindowVisible(search.found) == FALSE) {
+                    return false;
+                }
+                const GUITHREADINFO info =
+                    thread_info(GetWindowThreadProcessId(search.found, nullptr));
+                return info.hwndActive == search.found && info.hwndFocus != nullptr &&
+                       IsChild(search.found, info.hwndFocus) != FALSE;
+            },
+            kStartTimeoutMs);
+        DWORD code = 0;
+        if (GetExitCodeProcess(process_.hProcess, &code) != FALSE && code != STILL_ACTIVE) {
+            throw GameTrouble(program + " ended with exit code " + std::to_string(code) +
+                              " before its window was shown");
+        }
+        if (!shown) {
+            throw GameTrouble(search.found == nullptr
+                                  ? program + " showed no window of class " + kGameWindowClass
+                                  : program + ": the game window never became active with a "
+                                              "control focused");
+        }
+        window_ = search.found;
+        thread_id_ = GetWindowThreadProcessId(window_, nullptr);
+        // Shares the game's input state, so that `settle` can read when the game took a key.
+        if (AttachThreadInput(GetCurrentThreadId(), thread_id_, TRUE) == FALSE) {
+            throw GameTrouble(describe_error("AttachThreadInput"));
+        }
+        settle();
+    } catch (...) {
+        end();
+        throw;
+    }
+}
+
+RemoteGame::~RemoteGame() {
+    end();
+}
+
+void RemoteGame::end() {
+    if (process_.hProcess == nullptr) {
+        return;
+    }
+    if (WaitForSingleObject(process_.hProcess, 0) != WAIT_OBJECT_0) {
+        if (window_ != nullptr && IsWindow(window_) != FALSE) {
+            PostMessageA(window_, WM_CLOSE, 0, 0);
+        }
+        if (WaitForSingleObject(process_.hProcess, kWaitTimeoutMs) != WAIT_OBJECT_0) {
+            TerminateProcess(process_.hProcess, 1);
+            WaitForSingleObject(process_.hProcess, kWaitTimeoutMs);
+        }
+    }
+    CloseHandle(process_.hThread);
+    CloseHandle(process_.hProcess);
+    process_ = {};
+}
+
+HWND RemoteGame::control(int id) const {
+    return GetDlgItem(window_, id);
+}
+
+bool RemoteGame::running() const {
+    return window_ != nullptr && IsWindow(window_) != FALSE;
+}
+
+std::optional<DWORD> RemoteGame::wait_for_exit(DWORD timeout_ms) {
+    if (WaitForSingleObject(process_.hProcess, timeout_ms) != WAIT_OBJECT_0) {
+        return std::nullopt;
+    }
+    DWORD code = 0;
+    if (GetExitCodeProcess(process_.hProcess, &code) == FALSE) {
+        throw GameTrouble(describe_error("GetExitCodeProcess"));
+    }
+    return code;
+}
+
+HWND RemoteGame::focus() const {
+    return thread_info(thread_id_).hwndFocus;
+}
+
+HWND RemoteGame::active() const {
+    return thread_info(thread_id_).hwndActive;
+}
+
+std::string RemoteGame::text(HWND window) {
+    // The length is in bytes of the ANSI text or more; the copy says how much it wrote.
+    const DWORD_PTR length = send_message(window, WM_GETTEXTLENGTH, 0, 0);
+    std::string buffer(2 * length + 2, '\0');
+    send_message(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
+    buffer.resize(std::strlen(buffer.c_str()));
+    return buffer;
+}
+
+RECT RemoteGame::outer_rect(HWND window) {
+    RECT rect{};
+    if (GetWindowRect(window, &rect) == FALSE) {
+        throw GameTrouble(describe_error("GetWindowRect"));
+    }
+    return rect;
+}
+
+RECT RemoteGame::rect_in_client(HWND control) const {
+    RECT rect = outer_rect(control);
+    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+std::vector<HWND> RemoteGame::open_boxes() const {
+    std::vector<HWND> boxes;
+    EnumThreadWindows(thread_id_, collect_box, reinterpret_cast<LPARAM>(&boxes));
+    return boxes;
+}
+
+std::string RemoteGame::box_text(HWND box) {
+    HWND const text_control = GetDlgItem(box, kMessageBoxTextId);
+    if (text_control == nullptr) {
+        throw GameTrouble("the message box has no text control");
+    }
+    return text(text_control);
+}
+
+std::string RemoteGame::caption(HWND top_level) {
+    std::array<char, 512> buffer{};
+    const int length = GetWindowTextA(top_level, buffer.data(), static_cast<int>(buffer.size()));
+    return {buffer.data(), static_cast<std::size_t>(length > 0 ? length : 0)};
+}
+
+void RemoteGame::send(std::vector<INPUT> inputs) {
+    const UINT sent =
+        SendInput(static_cast<UINT>(inputs.size()), inputs.data(), static_cast<int>(sizeof(INPUT)));
+    if (sent != inputs.size()) {
+        throw GameTrouble(describe_error("SendInput"));
+    }
+}
+
+void RemoteGame::settle() {
+    for (const bool down : {true, false}) {
+        if (!running()) {
+            return; // a game that has closed takes no more keys
+        }
+        send({key_input(kMarkerKey, !down)});
+        // The game's key state is this thread's too: it changes as the game takes the key.
+        const bool taken =
+            wait_until([&] { return (GetKeyState(kMarkerKey) < 0) == down || !running(); });
+        if (!taken) {
+            const GUITHREADINFO info = thread_info(thread_id_);
+            throw GameTrouble("the game took no input for " + std::to_string(kWaitTimeoutMs) +
+                              " ms (the game's active window: \"" +
+                              utf8_of(caption(info.hwndActive)) + "\", its focus: " +
+                              (info.hwndFocus != nullptr ? class_of(info.hwndFocus) : "none") +
+                              ", the foreground window: \"" +
+                              utf8_of(caption(GetForegroundWindow())) + "\")");
+        }
+    }
+}
+
+void RemoteGame::press(WORD virtual_key, unsigned modifiers) {
+    static constexpr std::array<std::pair<unsigned, WORD>, 3> kModifierKeys{{
+        {kCtrl, VK_CONTROL},
+        {kShift, VK_SHIFT},
+        {kAlt, VK_MENU},
+    }};
+    std::vector<INPUT> inputs;
+    for (const auto& [modifier, key] : kModifierKeys) {
+        if ((modifiers & modifier) != 0) {
+            inputs.push_back(key_input(key, false));
+        }
+    }
+    inputs.push_back(key_input(virtual_key, false));
+    inputs.push_back(key_input(virtual_key, true));
+    for (auto each = kModifierKeys.rbegin(); each != kModifierKeys.rend(); ++each) {
+        if ((modifiers & each->first) != 0) {
+            inputs.push_back(key_input(each->second, true));
+        }
+    }
+    send(std::move(inputs));
+    settle();
+}
+
+void RemoteGame::type(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte >= 0x20 && byte < 0x7F) {
+            const SHORT key = VkKeyScanA(static_cast<char>(byte));
+            if (key != -1) {
+                press(LOBYTE(key), HIBYTE(key) & (kShift | kCtrl | kAlt));
+                ++at;
+                continue;
+            }
+        }
+        // No key types it: handed over whole, as an input method does.
+        const std::size_t length =
+            IsDBCSLeadByteEx(kGbk, byte) != FALSE && at + 1 < text.size() ? 2 : 1;
+        const std::string character(text.substr(at, length));
+        at += length;
+        HWND const target = focus();
+        if (target == nullptr || !same_class(target, "Edit")) {
+            throw GameTrouble("no edit box holds the focus to take typed text");
+        }
+        send_message(target, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(character.c_str()));
+        settle();
+    }
+}
+
+void RemoteGame::click(HWND target) {
+    // Where the player sees it: its middle, or else the first point that no message box covers.
+    const RECT rect = outer_rect(target);
+    const POINT middle{rect.left + (rect.right - rect.left) / 2,
+                       rect.top + (rect.bottom - rect.top) / 2};
+    std::vector<RECT> covers;
+    for (HWND const box : open_boxes()) {
+        covers.push_back(outer_rect(box));
+    }
+    const auto uncovered = [&](POINT point) {
+        for (const RECT& cover : covers) {
+            if (PtInRect(&cover, point) != FALSE) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (uncovered(middle)) {
+        click_at(middle);
+        return;
+    }
+    constexpr LONG kStep = 2;
+    for (LONG y = rect.top + 1; y < rect.bottom - 1; y += kStep) {
+        for (LONG x = rect.left + 1; x < rect.right - 1; x += kStep) {
+            if (uncovered({x, y})) {
+                click_at({x, y});
+                return;
+            }
+        }
+    }
+    click_at(middle); // hidden all over: the click lands on what covers it
+}
+
+void RemoteGame::click_at(POINT screen) {
+    // Each button input carries the point itself. The current pointer position would not do: the
+    // game may still hold a report of where the pointer was before (a window that opened under
+    // it hears of it late) and move it back there at any moment.
+    const auto normalised = [](LONG at, int size) {
+        return size > 0 ? static_cast<LONG>((static_cast<LONGLONG>(at) * 65536 + size - 1) / size)
+                        : 0;
+    };
+    const LONG x = normalised(screen.x, GetSystemMetrics(SM_CXSCREEN));
+    const LONG y = normalised(screen.y, GetSystemMetrics(SM_CYSCREEN));
+    std::vector<INPUT> inputs;
+    for (const DWORD button : {DWORD{0}, DWORD{MOUSEEVENTF_LEFTDOWN}, DWORD{MOUSEEVENTF_LEFTUP}}) {
+        INPUT input = button_input(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | button);
+        input.mi.dx = x;
+        input.mi.dy = y;
+        inputs.push_back(input);
+    }
+    send(std::move(inputs));
+    settle();
+}
+
+void RemoteGame::click_close_box(HWND top_level) {
+    TITLEBARINFO title_bar{};
+    title_bar.cbSize = sizeof(title_bar);
+    if (GetTitleBarInfo(top_level, &title_bar) == FALSE) {
+        throw GameTrouble(describe_error("GetTitleBarInfo"));
+    }
+    // The close button is the stretch of the title bar that the window itself calls HTCLOSE.
+    const RECT& bar = title_bar.rcTitleBar;
+    const LONG y = bar.top + (bar.bottom - bar.top) / 2;
+    const auto hit = [&](LONG x) {
+        return send_message(top_level, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE;
+    };
+    LONG right = bar.right - 1;
+    while (right >= bar.left && !hit(right)) {
+        --right;
+    }
+    if (right < bar.left) {
+        throw GameTrouble("no close box in the title bar of \"" + caption(top_level) + "\"");
+    }
+    LONG left = right;
+    while (left > bar.left && hit(left - 1)) {
+        --left;
+    }
+    click_at({left + (right - left) / 2, y});
+}
+
+void RemoteGame::set_text(HWND edit, std::string_view text) {
+    const std::string copy(text);
+    send_message(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(copy.c_str()));
+    settle();
+}
+
+void RemoteGame::wait_until_answerable(HWND box) {
+    const bool ready = wait_until([&] {
+        const GUITHREADINFO info = thread_info(thread_id_);
+        return IsWindow(box) == FALSE || (info.hwndActive == box && info.hwndFocus != nullptr &&
+                                          IsChild(box, info.hwndFocus) != FALSE);
+    });
+    if (!ready) {
+        throw GameTrouble("the message box \"" + caption(box) + "\" never became active");
+    }
+}
+
+} // namespace dravelo::win32_tests

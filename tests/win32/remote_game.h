@@ -1,0 +1,124 @@
+// The game as another process, started, watched and worked from outside through USER32 alone,
+// the way a player and a screen reader reach it. Texts are the game's own bytes: GBK, read and
+// written with the ANSI calls.
+//
+// Every input goes the player's way: keys and mouse buttons through SendInput, so that the game's
+// own message loop takes them; text that no key of the keyboard types (Chinese, full-width
+// characters) through EM_REPLACESEL, as an input method hands it over. Each input returns once the
+// game has taken it and everything that followed from it (see `settle`).
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+#include <windows.h>
+
+namespace dravelo::win32_tests {
+
+// The game window's children, by their control ids.
+namespace control_id {
+inline constexpr int 编辑框1 = 0x16010013;
+inline constexpr int 作弊 = 0x16010012;
+inline constexpr int 按钮2 = 0x1601000D;
+inline constexpr int 标签2 = 0x1601000C;
+inline constexpr int 按钮1 = 0x16010004;
+inline constexpr int 标签1 = 0x16010003;
+inline constexpr int 猜数 = 0x16010002;
+} // namespace control_id
+
+inline constexpr const char* kGameWindowClass = "DraveloWindow";
+inline constexpr const char* kGameTitle = "Dravelo3.0";
+inline constexpr const char* kMessageBoxClass = "#32770";
+inline constexpr int kMessageBoxTextId = 0xFFFF;
+
+// Waits are generous: a slow machine only makes them take longer, and the first start of a fresh
+// Wine prefix takes many seconds.
+inline constexpr DWORD kStartTimeoutMs = 60'000;
+inline constexpr DWORD kWaitTimeoutMs = 20'000;
+
+// The game does not answer as a player needs: a wait ran out or a call failed.
+class GameTrouble : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+enum Modifier : unsigned {
+    kNoModifier = 0,
+    kShift = 1,
+    kCtrl = 2,
+    kAlt = 4,
+};
+
+// Under Wine without a window manager, top-level windows get no frame (no title bar, no close
+// box) and each one that closes keeps its program waiting for a manager that never answers,
+// unless Wine draws the frames itself. Sets that for the programs started from now on; nothing
+// on Windows.
+void let_wine_draw_frames();
+
+// The game's texts are in code page 936, GBK.
+inline constexpr UINT kGbk = 936;
+
+// The UTF-8 form of GBK text, and back, with the system's own tables. Lenient: what has no form
+// becomes a question mark, so that a report can always be printed.
+[[nodiscard]] std::string utf8_of(std::string_view ansi);
+[[nodiscard]] std::string ansi_of(std::string_view utf8);
+
+// Polls `done` until it holds or `timeout_ms` has passed; false when it ran out.
+bool wait_until(const std::function<bool()>& done, DWORD timeout_ms = kWaitTimeoutMs);
+
+class RemoteGame {
+  public:
+    // Starts `program` (a Windows path) with `arguments` and waits until its game window is up as
+    // a player first sees it: shown, active, a control focused.
+    explicit RemoteGame(const std::string& program, const std::string& arguments = {});
+    // A game still running is asked to close, and ended if it does not.
+    ~RemoteGame();
+    RemoteGame(const RemoteGame&) = delete;
+    RemoteGame& operator=(const RemoteGame&) = delete;
+
+    [[nodiscard]] HWND window() const noexcept { return window_; }
+    [[nodiscard]] DWORD thread_id() const noexcept { return thread_id_; }
+    [[nodiscard]] HWND control(int id) const;
+
+    // Whether the game window is still there.
+    [[nodiscard]] bool running() const;
+    // The exit code once the process has ended, waiting for it at most `timeout_ms`.
+    [[nodiscard]] std::optional<DWORD> wait_for_exit(DWORD timeout_ms = kWaitTimeoutMs);
+
+    // What the player sees.
+    [[nodiscard]] HWND focus() const;                   // of the game's thread
+    [[nodiscard]] HWND active() const;                  // of the game's thread
+    [[nodiscard]] static std::string text(HWND window); // WM_GETTEXT
+    [[nodiscard]] static RECT outer_rect(HWND window);  // on the screen
+    [[nodiscard]] RECT rect_in_client(HWND control) const;
+    [[nodiscard]] std::vector<HWND> open_boxes() const; // visible message boxes of the game
+    [[nodiscard]] static std::string box_text(HWND box);
+    [[nodiscard]] static std::string caption(HWND top_level); // GetWindowTextA
+
+    // What the player does. Each returns once the game has taken the input.
+    void press(WORD virtual_key, unsigned modifiers = kNoModifier);
+    void type(std::string_view text); // into the focused edit box
+    void click(HWND target); // the left button where it shows: its middle unless a box covers it
+    void click_at(POINT screen);
+    void click_close_box(HWND top_level);            // the close button of its title bar
+    void set_text(HWND edit, std::string_view text); // WM_SETTEXT, as a program would
+
+    // Returns once the game has handled all input given so far and what followed from it: it is
+    // waiting for more, in its own loop or in a message box's. Throws when it never gets there.
+    void settle();
+    // Waits until `box` is active and holds the focus, as it does when the player can answer it.
+    void wait_until_answerable(HWND box);
+
+  private:
+    void send(std::vector<INPUT> inputs);
+    void end();
+
+    PROCESS_INFORMATION process_{};
+    HWND window_ = nullptr;
+    DWORD thread_id_ = 0;
+};
+
+} // namespace dravelo::win32_tests

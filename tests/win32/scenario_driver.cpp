@@ -1,0 +1,251 @@
+#include "tests/win32/scenario_driver.h"
+
+#include "tests/scenarios/named_controls.h"
+#include "tests/scenarios/player.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <utility>
+
+namespace dravelo::scenarios {
+namespace {
+
+using win32_tests::RemoteGame;
+
+WORD virtual_key_of(KeyName key) {
+    switch (key) {
+    case KeyName::tab:
+        return VK_TAB;
+    case KeyName::escape:
+        return VK_ESCAPE;
+    case KeyName::enter:
+        return VK_RETURN;
+    case KeyName::space:
+        return VK_SPACE;
+    case KeyName::f4:
+        return VK_F4;
+    }
+    return 0;
+}
+
+// A name of its own for each driver, so that games played side by side never share a clock.
+std::string new_block_name() {
+    static std::atomic<unsigned> count{0};
+    return "Local\\dravelo-test-uptime-" + std::to_string(GetCurrentProcessId()) + '-' +
+           std::to_string(++count);
+}
+
+} // namespace
+
+Win32Driver::Win32Driver(std::string program)
+    : program_(std::move(program)), block_name_(new_block_name()) {
+    block_ = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                sizeof(std::uint32_t), block_name_.c_str());
+    if (block_ != nullptr) {
+        uptime_ = static_cast<volatile LONG*>(
+            MapViewOfFile(block_, FILE_MAP_WRITE, 0, 0, sizeof(std::uint32_t)));
+    }
+    if (uptime_ == nullptr) {
+        troubles_.push_back("no shared memory for the uptime (error " +
+                            std::to_string(GetLastError()) + ")");
+    }
+}
+
+Win32Driver::~Win32Driver() {
+    game_.reset();
+    if (uptime_ != nullptr) {
+        UnmapViewOfFile(const_cast<LONG*>(uptime_));
+    }
+    if (block_ != nullptr) {
+        CloseHandle(block_);
+    }
+}
+
+void Win32Driver::answer_boxes_with(BoxHandler& handler) {
+    handler_ = &handler;
+}
+
+bool Win32Driver::start() {
+    if (uptime_ == nullptr) {
+        return false;
+    }
+    try {
+        game_ = std::make_unique<RemoteGame>(program_, block_name_);
+    } catch (const std::exception& error) {
+        troubles_.push_back(error.what());
+        return false;
+    }
+    return true;
+}
+
+std::optional<int> Win32Driver::finish() {
+    if (game_ == nullptr || abandoned_) {
+        return std::nullopt;
+    }
+    if (game_->running()) {
+        game_.reset(); // the scenario is over, the game is not: closed
+        return std::nullopt;
+    }
+    const std::optional<DWORD> code = game_->wait_for_exit();
+    if (!code) {
+        troubles_.push_back("the process still ran long after its window closed");
+        return std::nullopt;
+    }
+    return static_cast<int>(*code);
+}
+
+void Win32Driver::abandon(const std::string& why) {
+    if (abandoned_) {
+        return;
+    }
+    abandoned_ = true;
+    troubles_.push_back(why);
+    game_.reset(); // ends it, with whatever box is open
+}
+
+HWND Win32Driver::control(std::string_view name) const {
+    for (const NamedControl& each : kNamedControls) {
+        if (each.name == name) {
+            return game_->control(static_cast<int>(each.id));
+        }
+    }
+    return nullptr;
+}
+
+template <typename Input> void Win32Driver::play(Input input) {
+    if (!running()) {
+        return;
+    }
+    try {
+        input();
+        answer_boxes();
+    } catch (const std::exception& error) {
+        abandon(error.what());
+    }
+}
+
+// The boxes open now that the handler has not seen yet, one after another: a box that opens as
+// another closes (the second box of a correct guess) is answered too.
+void Win32Driver::answer_boxes() {
+    while (running()) {
+        std::vector<HWND> boxes = game_->open_boxes();
+        std::erase_if(boxes, [&](HWND box) {
+            return std::find(answering_.begin(), answering_.end(), box) != answering_.end();
+        });
+        if (boxes.empty()) {
+            return;
+        }
+        HWND const box = boxes.front();
+        // A player reads the box once it is up and has taken the activation from the game.
+        game_->wait_until_answerable(box);
+        const BoxSeen seen{win32_tests::utf8_of(RemoteGame::caption(box)),
+                           win32_tests::utf8_of(RemoteGame::box_text(box))};
+        answering_.push_back(box);
+        const BoxAnswer how = handler_ != nullptr ? handler_->box_opened(seen) : BoxAnswer::ok;
+        answering_.pop_back();
+        if (!running() || IsWindow(box) == FALSE) {
+            continue; // ended meanwhile
+        }
+        game_->wait_until_answerable(box); // what was tried meanwhile may have moved the focus
+        switch (how) {
+        case BoxAnswer::ok:
+            game_->click(GetDlgItem(box, IDOK));
+            break;
+        case BoxAnswer::enter:
+            game_->press(VK_RETURN);
+            break;
+        case BoxAnswer::space:
+            game_->press(VK_SPACE);
+            break;
+        case BoxAnswer::escape:
+            game_->press(VK_ESCAPE);
+            break;
+        case BoxAnswer::close:
+            game_->click_close_box(box);
+            break;
+        }
+        if (!win32_tests::wait_until([&] { return IsWindow(box) == FALSE; })) {
+            throw win32_tests::GameTrouble("the box \"" + seen.text + "\" stayed open after " +
+                                           format_entry(Answer{how}));
+        }
+        game_->settle();
+    }
+}
+
+void Win32Driver::set_uptime(std::uint32_t milliseconds) {
+    if (uptime_ != nullptr) {
+        InterlockedExchange(uptime_, static_cast<LONG>(milliseconds));
+    }
+}
+
+void Win32Driver::type_text(std::string_view /*control*/, std::string_view text) {
+    // The control holds the focus: the keys go there.
+    play([&] { game_->type(win32_tests::ansi_of(text)); });
+}
+
+void Win32Driver::click(std::string_view name) {
+    play([&] {
+        HWND const target = control(name);
+        if (target == nullptr) {
+            throw win32_tests::GameTrouble("no control " + std::string(name) + " to click");
+        }
+        game_->click(target);
+    });
+}
+
+void Win32Driver::press(const KeyChord& chord) {
+    unsigned modifiers = win32_tests::kNoModifier;
+    modifiers |= chord.shift ? win32_tests::kShift : 0U;
+    modifiers |= chord.ctrl ? win32_tests::kCtrl : 0U;
+    modifiers |= chord.alt ? win32_tests::kAlt : 0U;
+    play([&] { game_->press(virtual_key_of(chord.key), modifiers); });
+}
+
+void Win32Driver::close_window() {
+    play([&] { game_->click_close_box(game_->window()); });
+}
+
+bool Win32Driver::running() {
+    return !abandoned_ && game_ != nullptr && game_->running();
+}
+
+Observation Win32Driver::observe() {
+    Observation seen;
+    if (game_ == nullptr) {
+        return seen;
+    }
+    try {
+        HWND const focused = game_->focus();
+        for (const NamedControl& each : kNamedControls) {
+            if (focused != nullptr && control(each.name) == focused) {
+                seen.focus = std::string(each.name);
+            }
+        }
+        const RECT bar = RemoteGame::outer_rect(control("按钮2"));
+        seen.bar = bar.right - bar.left;
+        HWND const cheat_box = control("编辑框1");
+        seen.cheat_shown = IsWindowVisible(cheat_box) != FALSE;
+        seen.cheat_text = win32_tests::utf8_of(RemoteGame::text(cheat_box));
+        seen.guess_text = win32_tests::utf8_of(RemoteGame::text(control("猜数")));
+    } catch (const std::exception& error) {
+        abandon(error.what());
+    }
+    return seen;
+}
+
+Win32Play play_on_win32(const Scenario& scenario, const std::string& program) {
+    Win32Driver driver(program);
+    Player player(scenario, driver);
+    driver.answer_boxes_with(player);
+    player.prepare();
+    if (driver.start()) {
+        player.started();
+        while (player.play_next()) {
+        }
+    }
+    player.ended(driver.finish());
+    return {player.transcript(), driver.troubles()};
+}
+
+} // namespace dravelo::scenarios
