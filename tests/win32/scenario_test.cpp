@@ -2,6 +2,7 @@
 // outside.
 #include "tests/scenarios/scenario.h"
 #include "tests/scenarios/scenario_test_name.h"
+#include "tests/scenarios/wrong_games.h"
 #include "tests/win32/scenario_driver.h"
 
 #include <filesystem>
@@ -49,53 +50,12 @@ INSTANTIATE_TEST_SUITE_P(Win32Games, ScenarioGame,
                          ::testing::ValuesIn(scenario_files(DRAVELO_SCENARIO_DIR)),
                          scenario_test_name);
 
-// A runner that played too little, observed at the wrong moment or skipped what went wrong would
-// pass every file; these games are written to go otherwise, and the comparison must say where.
+// Games written to go otherwise: each is reported where it parts from what this runner saw.
 TEST(Win32ScenarioRunner, ReportsWhereAGameGoesOtherwise) {
-    const std::string start = "uptime 42\n"
-                              "start\n"
-                              "  state focus 猜数 | bar 42 | 编辑框1 hidden \"\" | 猜数 \"\"\n";
-    const struct {
-        std::string rest; // after the start
-        int line;
-        std::string recorded;
-    } cases[] = {
-        // The state after an action is compared, not only the actions.
-        {"key Tab\n"
-         "  state focus 按钮2 | bar 42 | 编辑框1 hidden \"\" | 猜数 \"\"\n"
-         "exit none\n",
-         5, "  state focus 按钮1 | bar 42 | 编辑框1 hidden \"\" | 猜数 \"\""},
-        // A box the scenario does not expect is recorded, and closed with OK.
-        {"click 按钮1\n"
-         "  state focus 按钮1 | bar 42 | 编辑框1 hidden \"\" | 猜数 \"\"\n"
-         "key Esc\n"
-         "exit 0\n",
-         5, "  box \"信息：\" \"小了,不是：\""},
-        // What is tried while a box is open is observed while it is open: the game window has
-        // lost the focus, and the guess is still there.
-        {"type 猜数 \"50\"\n"
-         "  state focus 猜数 | bar 42 | 编辑框1 hidden \"\" | 猜数 \"50\"\n"
-         "click 按钮1\n"
-         "  box \"信息：\" \"大了,不是：50\"\n"
-         "    click 按钮1\n"
-         "      state focus 按钮1 | bar 42 | 编辑框1 hidden \"\" | 猜数 \"\"\n"
-         "    answer ok\n"
-         "  state focus 按钮1 | bar 42 | 编辑框1 hidden \"\" | 猜数 \"\"\n"
-         "key Esc\n"
-         "exit 0\n",
-         9, "      state focus none | bar 42 | 编辑框1 hidden \"\" | 猜数 \"50\""},
-        // A game still running after the last step says so.
-        {"exit 0\n", 4, "exit none"},
-    };
-    for (const auto& c : cases) {
-        const Scenario scenario = parse_scenario(start + c.rest, "otherwise.scenario");
+    for (const WrongGame& game : wrong_games()) {
+        const Scenario scenario = wrong_scenario(game);
         const Win32Play played = play_on_win32(scenario, kProgram);
-        const std::string difference = compare(scenario, played.transcript);
-        const std::string where =
-            "otherwise.scenario:" + std::to_string(c.line) + ": the game went otherwise\n";
-        EXPECT_EQ(difference.rfind(where, 0), 0u) << difference;
-        EXPECT_NE(difference.find("\n  recorded: " + c.recorded + "\n"), std::string::npos)
-            << difference;
+        EXPECT_TRUE(reported_where_it_parts(game, compare(scenario, played.transcript)));
         EXPECT_TRUE(played.troubles.empty()) << joined(played.troubles);
     }
 }
