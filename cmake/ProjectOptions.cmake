@@ -18,3 +18,16 @@ function(dravelo_gbk_literals target)
     endif()
     target_compile_options(${target} PRIVATE -finput-charset=UTF-8 -fexec-charset=GBK)
 endfunction()
+
+# Debian's hardening for native programs: position-independent executables, read-only relocations
+# bound at start-up, stack protection and clash checks, control-flow protection, checked string
+# and memory calls, and the C++ library's own bounds checks. (The Windows build gets ASLR and DEP
+# from its toolchain file; the sanitizer and fuzz builds check more than this already.)
+if(DRAVELO_HARDENING AND NOT CMAKE_CROSSCOMPILING AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    include(CheckPIESupported)
+    check_pie_supported()
+    set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+    add_compile_options(-fstack-protector-strong -fstack-clash-protection -fcf-protection
+                        -D_FORTIFY_SOURCE=2 -D_GLIBCXX_ASSERTIONS)
+    add_link_options(-Wl,-z,relro -Wl,-z,now)
+endif()
