@@ -24,7 +24,7 @@ win32-build: deps
 
 # The game on the Qt 6 Widgets backend, on this desktop's display.
 run: build
-	build/default/platform/qt/dravelo
+	@build/default/platform/qt/dravelo
 
 # The plain build's CTest summary closes the output. The Windows tests' Wine session (wineserver,
 # Xvfb) ends with them, passed or not, so that nothing is left running.
