@@ -1,8 +1,8 @@
 // Every game of the scenario directory, played on the real Qt backend.
 #include "tests/qt/scenario_driver.h"
+#include "tests/scenarios/runner_checks.h"
 #include "tests/scenarios/scenario.h"
 #include "tests/scenarios/scenario_test_name.h"
-#include "tests/scenarios/wrong_games.h"
 #include "values/blocks.h"
 
 #include <algorithm>
@@ -17,27 +17,6 @@
 
 namespace dravelo::scenarios {
 namespace {
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string all;
-    for (const std::string& line : lines) {
-        all += line + '\n';
-    }
-    return all;
-}
-
-// Whether `difference` says the game left `file` at `line`, where it recorded `recorded`.
-::testing::AssertionResult parts_at(const std::string& difference, const std::string& file,
-                                    int line, const std::string& recorded) {
-    const std::string where = file + ':' + std::to_string(line) + ": the game went otherwise\n";
-    if (difference.rfind(where, 0) != 0 ||
-        difference.find("\n  recorded: " + recorded + '\n') == std::string::npos) {
-        return ::testing::AssertionFailure()
-               << "expected to part at " << where << "  recorded: " << recorded << "\ngot:\n"
-               << difference;
-    }
-    return ::testing::AssertionSuccess();
-}
 
 class ScenarioGame : public ::testing::TestWithParam<std::filesystem::path> {};
 

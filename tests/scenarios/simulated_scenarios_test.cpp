@@ -1,8 +1,8 @@
 // Every game of the scenario directory, played on the simulated platform.
+#include "tests/scenarios/runner_checks.h"
 #include "tests/scenarios/scenario.h"
 #include "tests/scenarios/scenario_test_name.h"
 #include "tests/scenarios/simulated_driver.h"
-#include "tests/scenarios/wrong_games.h"
 #include "values/blocks.h"
 
 #include <cctype>

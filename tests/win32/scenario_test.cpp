@@ -1,8 +1,8 @@
 // Every game of the scenario directory, played against the real game on the Win32 backend, from
 // outside.
+#include "tests/scenarios/runner_checks.h"
 #include "tests/scenarios/scenario.h"
 #include "tests/scenarios/scenario_test_name.h"
-#include "tests/scenarios/wrong_games.h"
 #include "tests/win32/scenario_driver.h"
 
 #include <filesystem>
@@ -14,14 +14,6 @@ namespace dravelo::scenarios {
 namespace {
 
 const std::string kProgram = DRAVELO_UPTIME_GAME;
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string all;
-    for (const std::string& line : lines) {
-        all += line + '\n';
-    }
-    return all;
-}
 
 class Environment : public ::testing::Environment {
   public:

@@ -1,6 +1,7 @@
-// Games written to go otherwise than the game goes, for every runner's own test: a runner that
-// played too little, observed at the wrong moment or skipped what went wrong would pass every
-// file of the directory, but must report each of these where it parts, and how.
+// What every scenario runner's own tests check with: games written to go otherwise than the game
+// goes (a runner that played too little, observed at the wrong moment or skipped what went wrong
+// would pass every file of the directory, but must report each of these where it parts, and how),
+// and the checks of a comparison's report.
 #pragma once
 
 #include "tests/scenarios/scenario.h"
@@ -68,20 +69,39 @@ inline const std::vector<WrongGame>& wrong_games() {
     return games;
 }
 
+// Whether `difference`, a comparison's report, says the game left `file` at `line`, where the
+// runner recorded `recorded`.
+inline ::testing::AssertionResult parts_at(const std::string& difference, const std::string& file,
+                                           int line, const std::string& recorded) {
+    const std::string where = file + ':' + std::to_string(line) + ": the game went otherwise\n";
+    if (difference.rfind(where, 0) != 0 ||
+        difference.find("\n  recorded: " + recorded + '\n') == std::string::npos) {
+        return ::testing::AssertionFailure()
+               << "expected to part at " << where << "  recorded: " << recorded << "\ngot:\n"
+               << difference;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // Whether `difference`, the comparison of a wrong game with what a runner recorded, says where
 // and how it parts.
 inline ::testing::AssertionResult reported_where_it_parts(const WrongGame& game,
                                                           const std::string& difference) {
-    const std::string where =
-        "wrong.scenario:" + std::to_string(game.line) + ": the game went otherwise\n";
-    if (difference.rfind(where, 0) != 0 ||
-        difference.find("\n  recorded: " + game.recorded + '\n') == std::string::npos ||
-        difference.find(game.also) == std::string::npos) {
-        return ::testing::AssertionFailure()
-               << "expected to part at " << where << "  recorded: " << game.recorded << "\ngot:\n"
-               << difference;
+    if (difference.find(game.also) == std::string::npos) {
+        return ::testing::AssertionFailure() << "expected the recorded transcript to hold:\n"
+                                             << game.also << "got:\n"
+                                             << difference;
     }
-    return ::testing::AssertionSuccess();
+    return parts_at(difference, "wrong.scenario", game.line, game.recorded);
+}
+
+// What a runner noted beside its transcript, a line each, for a failure message.
+inline std::string joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& line : lines) {
+        all += line + '\n';
+    }
+    return all;
 }
 
 // The wrong game as a scenario.
