@@ -2,6 +2,9 @@
 .PHONY: all deps build sanitize-build win32-build run test bench fuzz fuzz-build fuzz-smoke clean
 
 FUZZ_SECONDS ?= 60
+FUZZ_SMOKE_RUNS ?= 200000
+# Each has its seed corpus in fuzz/corpus/<target>.
+FUZZ_TARGETS = text_to_number guess_check
 
 all: build
 
@@ -43,15 +46,20 @@ fuzz-build: deps
 # A short bounded run from the seed corpus, part of every test run.
 # New inputs go to a scratch folder, so the seed corpus stays as committed.
 fuzz-smoke: fuzz-build
-	rm -rf build/fuzz/smoke && mkdir -p build/fuzz/smoke
-	build/fuzz/fuzz/text_to_number_fuzz -runs=200000 -seed=1 -artifact_prefix=build/fuzz/ \
-		build/fuzz/smoke fuzz/corpus/text_to_number
+	for target in $(FUZZ_TARGETS); do \
+		rm -rf build/fuzz/smoke/$$target && mkdir -p build/fuzz/smoke/$$target && \
+		build/fuzz/fuzz/$${target}_fuzz -runs=$(FUZZ_SMOKE_RUNS) -seed=1 -artifact_prefix=build/fuzz/ \
+			build/fuzz/smoke/$$target fuzz/corpus/$$target || exit 1; \
+	done
 
-# A longer run that keeps what it finds in build/fuzz/corpus (FUZZ_SECONDS=600 make fuzz).
+# A longer run of each target in turn, FUZZ_SECONDS each, that keeps what it finds in
+# build/fuzz/corpus/<target> (FUZZ_SECONDS=600 make fuzz).
 fuzz: fuzz-build
-	mkdir -p build/fuzz/corpus
-	build/fuzz/fuzz/text_to_number_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -artifact_prefix=build/fuzz/ \
-		build/fuzz/corpus fuzz/corpus/text_to_number
+	for target in $(FUZZ_TARGETS); do \
+		mkdir -p build/fuzz/corpus/$$target && \
+		build/fuzz/fuzz/$${target}_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+			-artifact_prefix=build/fuzz/ build/fuzz/corpus/$$target fuzz/corpus/$$target || exit 1; \
+	done
 
 # The Wine session of the Windows tests first, so that no wineserver outlives its prefix.
 clean:

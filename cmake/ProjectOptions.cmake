@@ -12,11 +12,53 @@ endfunction()
 # The game's literal texts are written in UTF-8 in the sources and must exist as GBK bytes at run
 # time: the compiler converts them. Only for targets whose literals are the game's own texts;
 # tests stay UTF-8 and convert their expectations independently.
+# Clang stores narrow literals only as UTF-8, so its builds compile copies of these sources in
+# which the texts are GBK octal escapes (tools/gbk-escape-literals), finding the copied headers first.
 function(dravelo_gbk_literals target)
-    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-        message(FATAL_ERROR "${target} needs GCC's -fexec-charset=GBK for its texts")
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${target} PRIVATE -finput-charset=UTF-8 -fexec-charset=GBK)
+        return()
     endif()
-    target_compile_options(${target} PRIVATE -finput-charset=UTF-8 -fexec-charset=GBK)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "${target} needs its texts compiled as GBK: build it with GCC or clang")
+    endif()
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    set(escape ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/gbk-escape-literals)
+    set(copies ${PROJECT_BINARY_DIR}/gbk-copies)
+
+    # The core's headers, once for every target that includes them.
+    if(NOT TARGET dravelo_gbk_headers)
+        file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/values/*.h
+             ${PROJECT_SOURCE_DIR}/app/*.h ${PROJECT_SOURCE_DIR}/game/*.h)
+        set(header_copies)
+        foreach(header IN LISTS headers)
+            file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${header})
+            list(APPEND header_copies ${copies}/${relative})
+        endforeach()
+        add_custom_command(OUTPUT ${header_copies}
+                           COMMAND ${escape} ${copies} ${PROJECT_SOURCE_DIR} ${headers}
+                           DEPENDS ${headers} ${PROJECT_SOURCE_DIR}/tools/gbk-escape-literals
+                           COMMENT "Writing the core's headers with GBK texts")
+        add_custom_target(dravelo_gbk_headers DEPENDS ${header_copies})
+    endif()
+
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    set(originals)
+    set(source_copies)
+    foreach(source IN LISTS sources)
+        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir})
+        file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+        list(APPEND originals ${source})
+        list(APPEND source_copies ${copies}/${relative})
+    endforeach()
+    add_custom_command(OUTPUT ${source_copies}
+                       COMMAND ${escape} ${copies} ${PROJECT_SOURCE_DIR} ${originals}
+                       DEPENDS ${originals} ${PROJECT_SOURCE_DIR}/tools/gbk-escape-literals
+                       COMMENT "Writing ${target}'s sources with GBK texts")
+    set_property(TARGET ${target} PROPERTY SOURCES ${source_copies})
+    target_include_directories(${target} BEFORE PRIVATE ${copies})
+    add_dependencies(${target} dravelo_gbk_headers)
 endfunction()
 
 # Debian's hardening for native programs: position-independent executables, read-only relocations
