@@ -17,8 +17,8 @@ bool is_focus_candidate(const ControlRecord& record) {
 
 } // namespace
 
-std::vector<ControlRecord*> focus_order(LoadedWindow& window) {
-    std::vector<ControlRecord*> order;
+CoreVector<ControlRecord*> focus_order(LoadedWindow& window) {
+    CoreVector<ControlRecord*> order;
     // From the last entry to the first, so that the stable sort puts later entries first.
     for (auto record = window.records.rbegin(); record != window.records.rend() - 1; ++record) {
         if (is_focus_candidate(*record)) {
@@ -37,7 +37,7 @@ void move_focus(LoadedWindow& window, bool forward) {
     if (focused == window.records.front().system_window) {
         return; // the window itself holds the focus: Tab goes nowhere
     }
-    const std::vector<ControlRecord*> order = focus_order(window);
+    const CoreVector<ControlRecord*> order = focus_order(window);
     if (order.empty()) {
         return;
     }
@@ -70,7 +70,7 @@ void focus_on_activation(LoadedWindow& window) {
     raise_event(window.definition->id, 0, event::kGotFocus);
     // Back to where the focus was, unless that control has gone or can no longer take it: a
     // hidden or disabled control would swallow the player's keys unseen.
-    const std::vector<ControlRecord*> order = focus_order(window);
+    const CoreVector<ControlRecord*> order = focus_order(window);
     if (order.empty()) {
         return;
     }

@@ -179,7 +179,7 @@ bool raise_event(WindowId window_id, ControlId control_id, std::int32_t event) {
 void shut_down(int /*exit_code*/) {
     ++the_runtime.event_hold;
     // Routines run in the order they were registered, each once, even if one registers more.
-    std::vector<ExitRoutine> routines;
+    CoreVector<ExitRoutine> routines;
     routines.swap(the_runtime.exit_routines);
     for (const ExitRoutine routine : routines) {
         routine();

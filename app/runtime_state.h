@@ -4,10 +4,9 @@
 #include "app/runtime.h"
 #include "app/window_definition.h"
 #include "platform/platform.h"
+#include "values/core_allocator.h"
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
 namespace dravelo {
 
@@ -16,7 +15,7 @@ namespace dravelo {
 struct ControlRecord {
     const Entry* entry = nullptr;
     Rect rect;
-    std::string tag;
+    CoreString tag;
     std::uint32_t flags = 0;
     std::int32_t mouse_pointer = 0;
     SystemWindow system_window = SystemWindow::none;
@@ -25,8 +24,8 @@ struct ControlRecord {
 
 struct LoadedWindow {
     const WindowDefinition* definition = nullptr;
-    std::vector<ControlRecord> records;         // records[0] is the window itself
-    std::vector<ControlRecord> records_at_open; // restored when the window is destroyed
+    CoreVector<ControlRecord> records;         // records[0] is the window itself
+    CoreVector<ControlRecord> records_at_open; // restored when the window is destroyed
     SystemWindow focus_at_deactivation = SystemWindow::none;
     bool open = false;
     bool active = false; // the window system says it holds the activation
@@ -37,9 +36,9 @@ struct LoadedWindow {
 
 struct Runtime {
     Platform* platform = nullptr;
-    std::vector<HandlerBinding> handlers;
-    std::vector<LoadedWindow> windows;
-    std::vector<ExitRoutine> exit_routines;
+    CoreVector<HandlerBinding> handlers;
+    CoreVector<LoadedWindow> windows;
+    CoreVector<ExitRoutine> exit_routines;
     std::int32_t event_hold = 0;
     bool loop_started = false;
     // The fatal error box is open: nothing may close a window or end the loop under it.

@@ -9,7 +9,7 @@ namespace dravelo {
 // The focus candidates of a window in focus order: visible, enabled controls of a kind that can
 // hold the focus with the tab-stop flag; ascending tab-order value, the later entry first
 // among equals.
-[[nodiscard]] std::vector<ControlRecord*> focus_order(LoadedWindow& window);
+[[nodiscard]] CoreVector<ControlRecord*> focus_order(LoadedWindow& window);
 
 // Tab and Shift+Tab: to the next (previous) candidate, round from the last to the first.
 void move_focus(LoadedWindow& window, bool forward);

@@ -99,6 +99,24 @@ void free_block(const void* block) noexcept {
     heap.release(header);
 }
 
+void* alloc_memory(std::size_t size) {
+    void* memory = heap.allocate(size != 0 ? size : 1);
+    if (memory == nullptr) {
+        report_exhausted_memory(size);
+    }
+    return memory;
+}
+
+void free_memory(void* memory) noexcept {
+    if (memory != nullptr) {
+        heap.release(memory);
+    }
+}
+
+std::size_t block_overhead() noexcept {
+    return sizeof(BlockHeader);
+}
+
 std::size_t live_block_count() noexcept {
     return live_blocks.count;
 }

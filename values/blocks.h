@@ -14,11 +14,19 @@ namespace dravelo {
 [[nodiscard]] char* alloc_block(std::size_t size);
 void free_block(const void* block) noexcept;
 
+// The bytes a block takes from the heap beyond its size: the header that tracks it.
+[[nodiscard]] std::size_t block_overhead() noexcept;
+
 // How many blocks are live now: obtained and not yet released.
 [[nodiscard]] std::size_t live_block_count() noexcept;
 
 // The size asked for when `block` was obtained; 0 for anything that is not a live block.
 [[nodiscard]] std::size_t block_size(const void* block) noexcept;
+
+// Raw memory for the core's own containers (see values/core_allocator.h), from the same heap as
+// blocks but not counted among them. Exhausted memory is the same fatal error as for a block.
+[[nodiscard]] void* alloc_memory(std::size_t size);
+void free_memory(void* memory) noexcept;
 
 // Where the memory of blocks comes from. `allocate` returns null when it has none to give.
 struct BlockHeap {
@@ -30,7 +38,7 @@ struct BlockHeap {
 [[nodiscard]] BlockHeap c_heap() noexcept;
 
 // Replaces the heap and returns the previous one. Only while no block is live, since a block
-// goes back to the heap it came from.
+// goes back to the heap it came from (and the same holds for the containers' memory).
 BlockHeap set_block_heap(BlockHeap heap) noexcept;
 
 struct BlockRelease {

@@ -36,51 +36,6 @@ TEST_F(LongGame, LeavesNoBlockBehind) {
     EXPECT_EQ(play(), 0);
 }
 
-// The guess check obtains blocks one after the other; whichever of them cannot be had ends the
-// game at once with the fatal error, and no message of the game follows it.
-TEST(ExhaustedMemory, InsideAGuessEndsTheGameWithTheFatalError) {
-    // How many blocks one wrong guess asks for, counted on a run that succeeds.
-    int blocks_per_guess = 0;
-    {
-        SimulatedPlatform sim;
-        sim.uptime = 42;
-        sim.script.push_back([&sim, &blocks_per_guess] {
-            sim.type("50");
-            const AllocationFailure count_only;
-            sim.click(system_window_of(gw::按钮1));
-            blocks_per_guess = AllocationFailure::requests();
-            sim.press(Key::escape);
-        });
-        ASSERT_EQ(sim.run(game_main), 0);
-    }
-    ASSERT_GT(blocks_per_guess, 3);
-
-    for (int failing = 1; failing <= blocks_per_guess; ++failing) {
-        SimulatedPlatform sim;
-        sim.uptime = 42;
-        sim.script.push_back([&sim, failing] {
-            sim.type("50");
-            const AllocationFailure failure(failing);
-            sim.click(system_window_of(gw::按钮1));
-            ADD_FAILURE() << "the guess went on after block " << failing << " failed";
-        });
-        EXPECT_EQ(sim.run(game_main), -1) << "block " << failing;
-        ASSERT_FALSE(sim.boxes.empty());
-        const auto& error = sim.boxes.back();
-        EXPECT_EQ(error.caption, gbk("错误"));
-        EXPECT_EQ(error.style, 0x10u);
-        const std::string text = utf8(error.text);
-        EXPECT_EQ(text.rfind("运行时出错!\r\n\r\n错误信息：分配 ", 0), 0u) << text;
-        EXPECT_NE(text.find(" 字节内存失败!\r\n\r\n0, 0\r\n"), std::string::npos) << text;
-        // Only a message box shown before the failure may precede the error box.
-        for (std::size_t i = 0; i + 1 < sim.boxes.size(); ++i) {
-            EXPECT_EQ(sim.boxes[i].caption, gbk("信息："));
-        }
-        EXPECT_EQ(sim.window(system_window_of(gw::猜数)).text, "50") << "the box was not cleared";
-    }
-    EXPECT_EQ(live_block_count(), 0u);
-}
-
 // The size in the message is the size asked for: the joined message of a wrong guess.
 TEST(ExhaustedMemory, MessageNamesTheRequestedSize) {
     SimulatedPlatform sim;

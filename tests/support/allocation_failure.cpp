@@ -5,9 +5,14 @@ namespace {
 
 int requested = 0;
 int failing = 0;
+std::size_t bytes_of_failure = 0;
 
 void* allocate(std::size_t bytes) {
-    return ++requested == failing ? nullptr : c_heap().allocate(bytes);
+    if (++requested == failing) {
+        bytes_of_failure = bytes;
+        return nullptr;
+    }
+    return c_heap().allocate(bytes);
 }
 
 void release(void* memory) noexcept {
@@ -20,6 +25,7 @@ AllocationFailure::AllocationFailure(int nth) noexcept
     : previous_(set_block_heap({allocate, release})) {
     requested = 0;
     failing = nth;
+    bytes_of_failure = 0;
 }
 
 AllocationFailure::~AllocationFailure() {
@@ -28,6 +34,10 @@ AllocationFailure::~AllocationFailure() {
 
 int AllocationFailure::requests() noexcept {
     return requested;
+}
+
+std::size_t AllocationFailure::failed_bytes() noexcept {
+    return bytes_of_failure;
 }
 
 } // namespace dravelo::testing
