@@ -36,6 +36,20 @@ test: build sanitize-build fuzz-smoke win32-build
 	ctest --preset win32; status=$$?; tools/wine-run --prefix build/win32/wine --stop; exit $$status
 	ctest --preset default
 
+.PHONY: package install
+
+# The packages, with CPack: build/default/packages/dravelo_<version>_<arch>.deb for Debian and
+# build/win32/packages/dravelo-<version>-win32.zip for Windows.
+package: build win32-build
+	cmake --build --preset default --target package
+	cmake --build --preset win32 --target package
+
+# The game, stripped, into PREFIX (its program in PREFIX/games, as Debian keeps games); DESTDIR
+# stages it in a folder instead, as usual.
+PREFIX ?= /usr/local
+install: build
+	cmake --install build/default --component game --strip --prefix $(PREFIX)
+
 bench: build
 	bench/run
 
