@@ -56,7 +56,7 @@ QString from_gbk(std::string_view bytes) {
 }
 
 std::string to_gbk(const QString& text) {
-    const QByteArray utf8 = text.toUtf8(); // a lone surrogate has become U+FFFD here
+    const QByteArray utf8 = text.toUtf8(); // a lone surrogate has become '?' here
     return convert(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
                    "GB18030", "UTF-8",
                    [](unsigned char /*byte*/, std::string& output) { output += '?'; });

@@ -14,7 +14,9 @@ namespace dravelo::qt {
 // the euro sign.
 [[nodiscard]] QString from_gbk(std::string_view bytes);
 
-// The GB18030 bytes of a Unicode text; its GBK characters become their GBK bytes.
+// The GB18030 bytes of a Unicode text; its GBK characters become their GBK bytes. A lone
+// surrogate, which is no character, becomes '?', as a character without an ANSI form does on
+// Windows.
 [[nodiscard]] std::string to_gbk(const QString& text);
 
 } // namespace dravelo::qt

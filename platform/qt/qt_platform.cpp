@@ -1,6 +1,7 @@
 #include "platform/qt/qt_platform.h"
 
 #include "app/runtime.h"
+#include "platform/qt/box_text.h"
 #include "platform/qt/controls.h"
 #include "platform/qt/gbk_codec.h"
 #include "values/fatal.h"
@@ -101,14 +102,6 @@ Key key_of(int qt_key) {
     default:
         return Key::other;
     }
-}
-
-// A message box shows its text as Win32 does: CR LF, CR and LF each break the line.
-QString box_text(const QString& text) {
-    QString lines = text;
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return lines;
 }
 
 QMessageBox::Icon box_icon(std::uint32_t style) {
@@ -587,7 +580,12 @@ BoxResult QtPlatform::message_box(SystemWindow owner, const char* text, const ch
     QMessageBox box(owner_window);
     box.setWindowTitle(from_gbk(caption != nullptr ? caption : ""));
     box.setTextFormat(Qt::PlainText);
-    box.setText(box_text(from_gbk(text != nullptr ? text : "")));
+    const QString message = box_lines(from_gbk(text != nullptr ? text : ""));
+    const QString shown = shown_in_box(message);
+    box.setText(shown);
+    if (shown != message) {
+        box.setAccessibleDescription(message); // the whole of it, for a screen reader
+    }
     box.setIcon(box_icon(style));
 
     const std::vector<BoxButton> buttons = box_buttons(style);

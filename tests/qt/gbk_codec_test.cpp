@@ -52,6 +52,55 @@ TEST(GbkCodec, BytesThatAreNoTextBecomeReplacementCharacters) {
     EXPECT_EQ(to_gbk(QString(QChar(0xD800))).empty(), false); // a lone surrogate: something
 }
 
+// A lone surrogate holds no character: it reaches the core as '?', and the rest of the text as
+// it was. Qt lets one into an edit box through a paste, an input method or a program.
+TEST(GbkCodec, ALoneSurrogateBecomesAQuestionMark) {
+    const QChar high(0xD83D);
+    const QChar low(0xDE00);
+    const struct {
+        const char* what;
+        QString text;
+        std::string bytes;
+    } cases[] = {
+        {"a high one between digits", QString(u'1') + high + u'2', "1?2"},
+        {"a low one first", QString(low) + QStringLiteral("50"), "?50"},
+        {"a high one last", QString(u'5') + high, "5?"},
+        {"a pair the wrong way round", QString(low) + high, "??"},
+        {"a pair the right way round", QString(high) + low, "\x94\x39\xFC\x36"},
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(to_gbk(each.text), each.bytes) << each.what;
+    }
+}
+
+// The core's texts always end at a whole character, but a text cut short (a lead byte with no
+// trail byte, a four-byte sequence cut after two) must still show: the byte that makes no
+// character becomes U+FFFD, and every byte after it is read afresh.
+TEST(GbkCodec, ALoneLeadByteShowsAReplacementAndTheRestSurvives) {
+    const QString replacement(QChar(0xFFFD));
+    const struct {
+        const char* what;
+        std::string bytes;
+        QString text;
+    } cases[] = {
+        {"alone", "\x81", replacement},
+        {"at the end", "12\x81", QStringLiteral("12") + replacement},
+        {"after a whole character", "\xB4\xF3\xB4", utf8("大") + replacement},
+        {"before digits",
+         "\x81"
+         "50",
+         replacement + QStringLiteral("50")},
+        {"before a blank", "\xFE 7", replacement + QStringLiteral(" 7")},
+        {"a four-byte sequence cut after two", "\x81\x30", replacement + QStringLiteral("0")},
+        {"two cut ones", "\x81\x30\x81", replacement + QStringLiteral("0") + replacement},
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(from_gbk(each.bytes), each.text) << each.what;
+    }
+    // What the core would read back: the replacement's own GB18030 bytes, not the lone byte.
+    EXPECT_EQ(to_gbk(from_gbk("12\x81")), "12\x84\x31\xA4\x37");
+}
+
 TEST(GbkCodec, LongTexts) {
     QString many;
     for (int i = 0; i < 1000; ++i) {

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -98,6 +99,43 @@ TEST_F(BoxTest, OtherButtonsAnswerWithTheirWin32Numbers) {
         }
     });
     EXPECT_EQ(show("?", "", 0x2004), BoxResult::no);
+}
+
+// The game's guesses are at most 32767 characters, but the backend takes any message: a
+// mebibyte shows its first 400 characters and "…" at once, the box fits the screen, and the
+// whole message is the box's accessible description.
+TEST_F(BoxTest, AMessageTooLongForTheScreenShowsItsBeginning) {
+    const struct {
+        const char* what;
+        QString message;
+        qsizetype shown; // characters before the "…"
+    } cases[] = {
+        {"a mebibyte", utf8("大了,不是：") + QString(1 << 20, u'7'), 400},
+        {"thirteen lines", QStringLiteral("猜猜这个数是多少吧\n").repeated(12) + u'x', 12 * 10 - 1},
+    };
+    for (const auto& each : cases) {
+        answer_when_shown(context, [&each](QMessageBox& box) {
+            EXPECT_TRUE(box.text() == each.message.left(each.shown) + QChar(0x2026)) << each.what;
+            EXPECT_TRUE(box.accessibleDescription() == each.message) << each.what;
+            EXPECT_LE(box.frameGeometry().height(), box.screen()->availableGeometry().height())
+                << each.what;
+            close_box(box, Answer::enter);
+        });
+        const std::string bytes = qt::to_gbk(each.message);
+        EXPECT_EQ(platform.message_box(SystemWindow::none, bytes.c_str(), "", 0x2000),
+                  BoxResult::ok);
+    }
+}
+
+// The core's texts end at a whole character; one that did not would show U+FFFD for its lone
+// lead byte and keep the rest.
+TEST_F(BoxTest, ALoneLeadByteShowsAsAReplacementCharacter) {
+    answer_when_shown(context, [](QMessageBox& box) {
+        EXPECT_EQ(box.text(), utf8("大了,不是：12\uFFFD"));
+        close_box(box, Answer::ok_button);
+    });
+    const std::string cut = qt::to_gbk(utf8("大了,不是：12")) + "\x81";
+    EXPECT_EQ(platform.message_box(SystemWindow::none, cut.c_str(), "", 0x2000), BoxResult::ok);
 }
 
 TEST_F(BoxTest, AQuitRequestEndsTheBoxAndStaysForTheLoop) {

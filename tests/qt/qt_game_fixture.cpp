@@ -190,7 +190,8 @@ void QtGame::answer_box(const QString& text, Answer answer, bool another_follows
         QMessageBox* box = open_box();
         ASSERT_NE(box, nullptr);
         *answered = box;
-        BoxSeen seen{box->windowTitle(), box->text(), {}, box->icon(), box->windowModality()};
+        BoxSeen seen{box->windowTitle(), box->text(), {}, box->icon(), box->windowModality(), {}};
+        seen.description = box->accessibleDescription();
         for (const QAbstractButton* button : box->buttons()) {
             seen.buttons.push_back(button->text());
         }

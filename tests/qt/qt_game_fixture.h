@@ -31,6 +31,7 @@ struct BoxSeen {
     QStringList buttons;
     QMessageBox::Icon icon;
     Qt::WindowModality modality;
+    QString description; // its accessible description
 };
 
 // Closes a message box as a player would.
