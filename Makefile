@@ -31,10 +31,17 @@ run: build
 
 # The plain build's CTest summary closes the output. The Windows tests' Wine session (wineserver,
 # Xvfb) ends with them, passed or not, so that nothing is left running.
-test: build sanitize-build fuzz-smoke win32-build
+test: build sanitize-build fuzz-smoke win32-build lint
 	ctest --preset sanitize
 	ctest --preset win32; status=$$?; tools/wine-run --prefix build/win32/wine --stop; exit $$status
 	ctest --preset default
+
+.PHONY: lint
+
+# clang-tidy with the checks of .clang-tidy over all the project's sources; any finding fails.
+# It reads the builds' compile databases (configuring the fuzz and Windows builds that have none).
+lint: build
+	tools/lint
 
 .PHONY: package install
 

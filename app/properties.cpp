@@ -33,6 +33,11 @@ PropertyValue integer(std::int32_t value) noexcept {
     return {static_cast<std::uint32_t>(value), 0, nullptr};
 }
 
+// A yes-or-no property reads as 1 or 0.
+PropertyValue boolean(bool value) noexcept {
+    return integer(value ? 1 : 0);
+}
+
 std::int32_t& geometry_field(Rect& rect, std::int32_t index) noexcept {
     switch (index) {
     case property::kLeft:
@@ -98,10 +103,10 @@ PropertyValue read_property(WindowId window_id, ControlId control_id, std::int32
     case property::kTag:
         return {0, 0, copy_text(record.tag.c_str()).release()};
     case property::kVisible:
-        return integer(target.on_screen ? platform().is_visible(shown)
+        return boolean(target.on_screen ? platform().is_visible(shown)
                                         : (record.flags & kVisibleFlag) != 0);
     case property::kDisabled:
-        return integer(target.on_screen ? !platform().is_enabled(shown)
+        return boolean(target.on_screen ? !platform().is_enabled(shown)
                                         : (record.flags & kDisabledFlag) != 0);
     case property::kMousePointer:
         return integer(record.mouse_pointer);

@@ -5,6 +5,7 @@
 #include "values/gbk_literals.h"
 #include "values/message_box.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace dravelo {
@@ -23,12 +24,9 @@ bool is_readable(const WindowDefinition& definition) noexcept {
     if (definition.entries.empty() || definition.entries[0].kind != ControlKind::window) {
         return false;
     }
-    for (const Entry& entry : definition.entries.subspan(1)) {
-        if (entry.kind == ControlKind::window) {
-            return false;
-        }
-    }
-    return true;
+    return std::ranges::none_of(definition.entries.subspan(1), [](const Entry& entry) {
+        return entry.kind == ControlKind::window;
+    });
 }
 
 Handler resolve(std::uint32_t handler_id) noexcept {

@@ -43,7 +43,7 @@ const std::vector<Input>& inputs_for(int set) {
 // Each benchmark converts every text of its set once per iteration; times are per call.
 void run_set(benchmark::State& state, double (*convert)(const Input&)) {
     const std::vector<Input>& inputs = inputs_for(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         for (const Input& input : inputs) {
             benchmark::DoNotOptimize(convert(input));
         }
@@ -116,9 +116,9 @@ int main(int argc, char** argv) {
     std::printf("\n%-16s %14s %14s %14s %12s %12s\n", "set", "text_to_number", "from_chars",
                 "strtod", "vs from_chars", "vs strtod");
     for (const auto& [arg, name] : {std::pair{"0", "typical guesses"}, {"1", "long numbers"}}) {
+        const std::string suffix = std::string("/") + arg;
         const auto time = [&](const char* function) {
-            const auto found =
-                reporter.nanoseconds_per_call.find(std::string(function) + "/" + arg);
+            const auto found = reporter.nanoseconds_per_call.find(function + suffix);
             return found == reporter.nanoseconds_per_call.end() ? 0.0 : found->second;
         };
         const double ours = time("BM_text_to_number");

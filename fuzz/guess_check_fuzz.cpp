@@ -46,11 +46,12 @@ const Texts& texts() {
 }
 
 [[noreturn]] void fail(const char* what, const std::string& guess) {
-    std::fprintf(stderr, "guess check fuzz: %s (guess of %zu bytes:", what, guess.size());
+    (void)std::fprintf(stderr, "guess check fuzz: %s (guess of %zu bytes:", what, guess.size());
     for (const char byte : guess) {
-        std::fprintf(stderr, " %02x", static_cast<unsigned>(static_cast<unsigned char>(byte)));
+        (void)std::fprintf(stderr, " %02x",
+                           static_cast<unsigned>(static_cast<unsigned char>(byte)));
     }
-    std::fprintf(stderr, ")\n");
+    (void)std::fprintf(stderr, ")\n");
     std::abort();
 }
 

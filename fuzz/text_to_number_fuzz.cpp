@@ -135,8 +135,8 @@ bool full_width_form(const std::string& text, std::string& wide) {
 
 void require_same(double expected, double actual, const char* what, const std::string& text) {
     if (std::bit_cast<std::uint64_t>(expected) != std::bit_cast<std::uint64_t>(actual)) {
-        std::fprintf(stderr, "%s: '%.200s' (%zu bytes) gave %.17g, expected %.17g\n", what,
-                     text.c_str(), text.size(), actual, expected);
+        (void)std::fprintf(stderr, "%s: '%.200s' (%zu bytes) gave %.17g, expected %.17g\n", what,
+                           text.c_str(), text.size(), actual, expected);
         std::abort();
     }
 }

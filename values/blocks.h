@@ -39,7 +39,7 @@ struct BlockHeap {
 
 // Replaces the heap and returns the previous one. Only while no block is live, since a block
 // goes back to the heap it came from (and the same holds for the containers' memory).
-BlockHeap set_block_heap(BlockHeap heap) noexcept;
+BlockHeap set_block_heap(BlockHeap replacement) noexcept;
 
 struct BlockRelease {
     void operator()(const char* block) const noexcept { free_block(block); }

@@ -24,8 +24,10 @@ struct CoreAllocator {
 
     [[nodiscard]] T* allocate(std::size_t count) {
         // A count too large to express in bytes asks for all there is.
-        const std::size_t bytes = count <= std::numeric_limits<std::size_t>::max() / sizeof(T)
-                                      ? count * sizeof(T)
+        // NOLINTNEXTLINE(bugprone-sizeof-expression): T is a pointer in CoreVector<ControlRecord*>
+        constexpr std::size_t kElementBytes = sizeof(T);
+        const std::size_t bytes = count <= std::numeric_limits<std::size_t>::max() / kElementBytes
+                                      ? count * kElementBytes
                                       : std::numeric_limits<std::size_t>::max();
         return static_cast<T*>(alloc_memory(bytes));
     }

@@ -3,4 +3,7 @@
 // convert them ("分配" is four bytes in GBK, six in UTF-8).
 #pragma once
 
+// Analysers (clang-tidy) read the texts as UTF-8, clang's only literal encoding; nothing is built.
+#ifndef __clang_analyzer__
 static_assert(sizeof("分配") == 5, "compile the game's texts as GBK (-fexec-charset=GBK)");
+#endif

@@ -336,7 +336,7 @@ template <typename Text> char* copy_significant_digits(const Decimal& decimal, c
 // The correctly rounded double of a scanned number with a significant digit, without its sign.
 template <typename Text> double magnitude_of(const ScannedNumber& number) noexcept {
     const Decimal& decimal = number.decimal;
-    std::array<char, kSignificantDigits + 24> digits;
+    std::array<char, kSignificantDigits + 24> digits{};
     // An integer below 2^53 and a power of ten up to 10^22 are both exact doubles, so one
     // multiplication or division rounds correctly. Not where doubles are computed in extended
     // precision, which would round twice.

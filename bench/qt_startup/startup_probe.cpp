@@ -17,12 +17,12 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
+#include <signal.h> // NOLINT(modernize-deprecated-headers): POSIX declares kill() here
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
-#include <time.h>
+#include <time.h> // NOLINT(modernize-deprecated-headers): POSIX declares clock_gettime() here
 #include <unistd.h>
 
 #include <cerrno>
@@ -50,13 +50,15 @@ double to_milliseconds(Nanoseconds duration) { return static_cast<double>(durati
 Nanoseconds cpu_time_of(pid_t pid) {
     clockid_t clock{};
     timespec used{};
-    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &used) != 0) return -1;
+    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &used) != 0) {
+        return -1;
+    }
     return Nanoseconds{used.tv_sec} * 1'000'000'000 + used.tv_nsec;
 }
 
 [[noreturn]] void usage() {
-    std::fputs("usage: startup_probe [--timeout-ms N] [--settle-ms N] [--] PROGRAM [ARGS...]\n",
-               stderr);
+    (void)std::fputs(
+        "usage: startup_probe [--timeout-ms N] [--settle-ms N] [--] PROGRAM [ARGS...]\n", stderr);
     std::exit(1);
 }
 
@@ -64,7 +66,9 @@ int parse_milliseconds(const char* text) {
     int value = 0;
     const std::string_view view{text};
     const auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), value);
-    if (error != std::errc{} || end != view.data() + view.size() || value < 0) usage();
+    if (error != std::errc{} || end != view.data() + view.size() || value < 0) {
+        usage();
+    }
     return value;
 }
 
@@ -75,18 +79,26 @@ int open_pidfd(pid_t pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid,
 bool wait_readable(int fd, Nanoseconds deadline) {
     for (;;) {
         const Nanoseconds left = deadline - monotonic_now();
-        if (left <= 0) return false;
+        if (left <= 0) {
+            return false;
+        }
         pollfd entry{fd, POLLIN, 0};
         const int ready = poll(&entry, 1, static_cast<int>((left + 999'999) / 1'000'000));
-        if (ready > 0) return true;
-        if (ready < 0 && errno != EINTR) return false;
+        if (ready > 0) {
+            return true;
+        }
+        if (ready < 0 && errno != EINTR) {
+            return false;
+        }
     }
 }
 
 // Ends the child and whatever it started (politely first) and reaps the child.
 int end_and_reap(pid_t pid, int pidfd, rusage& usage) {
     kill(-pid, SIGTERM);
-    if (!wait_readable(pidfd, monotonic_now() + 5'000'000'000)) kill(-pid, SIGKILL);
+    if (!wait_readable(pidfd, monotonic_now() + 5'000'000'000)) {
+        kill(-pid, SIGKILL);
+    }
     int status = 0;
     while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
@@ -105,8 +117,12 @@ int main(int argc, char* argv[]) {
             ++first;
             break;
         }
-        if (option.size() < 2 || option.substr(0, 2) != "--") break;
-        if (first + 1 >= argc) usage();
+        if (option.size() < 2 || option.substr(0, 2) != "--") {
+            break;
+        }
+        if (first + 1 >= argc) {
+            usage();
+        }
         if (option == "--timeout-ms") {
             timeout_ms = parse_milliseconds(argv[++first]);
         } else if (option == "--settle-ms") {
@@ -115,12 +131,14 @@ int main(int argc, char* argv[]) {
             usage();
         }
     }
-    if (first >= argc) usage();
+    if (first >= argc) {
+        usage();
+    }
     char** const command = argv + first;
 
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
-        std::fputs("startup_probe: cannot open the display in $DISPLAY\n", stderr);
+        (void)std::fputs("startup_probe: cannot open the display in $DISPLAY\n", stderr);
         return 1;
     }
     const Window root = DefaultRootWindow(display);
@@ -162,8 +180,8 @@ int main(int argc, char* argv[]) {
     close(exec_pipe[0]);
     if (got > 0) {
         waitpid(pid, nullptr, 0);
-        std::fprintf(stderr, "startup_probe: cannot run %s: %s\n", command[0],
-                     std::strerror(exec_error));
+        (void)std::fprintf(stderr, "startup_probe: cannot run %s: %s\n", command[0],
+                           std::strerror(exec_error));
         return 1;
     }
     const int pidfd = open_pidfd(pid);
@@ -188,14 +206,19 @@ int main(int argc, char* argv[]) {
             if (event.type == CreateNotify && event.xcreatewindow.parent == root) {
                 created.insert(event.xcreatewindow.window);
             } else if (event.type == MapNotify && event.xmap.event == root &&
-                       !event.xmap.override_redirect && created.contains(event.xmap.window)) {
+                       event.xmap.override_redirect == False &&
+                       created.contains(event.xmap.window)) {
                 mapped_at = now;
                 cpu_at_map = cpu_time_of(pid);
             }
         }
-        if (mapped_at != 0) break;
+        if (mapped_at != 0) {
+            break;
+        }
         const Nanoseconds left = deadline - monotonic_now();
-        if (left <= 0) break;
+        if (left <= 0) {
+            break;
+        }
         pollfd entries[2] = {{x_fd, POLLIN, 0}, {pidfd, POLLIN, 0}};
         const int ready = poll(entries, 2, static_cast<int>((left + 999'999) / 1'000'000));
         if (ready < 0 && errno != EINTR) {
@@ -218,13 +241,13 @@ int main(int argc, char* argv[]) {
 
     if (mapped_at == 0) {
         if (exited) {
-            std::fprintf(stderr, "startup_probe: %s ended (%s %d) before mapping a window\n",
-                         command[0], WIFSIGNALED(status) ? "signal" : "exit status",
-                         WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
+            (void)std::fprintf(stderr, "startup_probe: %s ended (%s %d) before mapping a window\n",
+                               command[0], WIFSIGNALED(status) ? "signal" : "exit status",
+                               WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
             return 3;
         }
-        std::fprintf(stderr, "startup_probe: %s mapped no window within %d ms\n", command[0],
-                     timeout_ms);
+        (void)std::fprintf(stderr, "startup_probe: %s mapped no window within %d ms\n",
+                           command[0], timeout_ms);
         return 2;
     }
     std::printf("startup_ms=%.3f peak_rss_kb=%ld cpu_ms=%.3f\n",

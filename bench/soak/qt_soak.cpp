@@ -55,10 +55,12 @@ class QtSoak final : public QObject {
     [[nodiscard]] const SoakMeter& meter() const noexcept { return meter_; }
 
   private:
-    QWidget* control(ControlId id) const { return platform_.widget(system_window_of(id)); }
+    [[nodiscard]] QWidget* control(ControlId id) const {
+        return platform_.widget(system_window_of(id));
+    }
 
     // The game window is active, no box is open and a control has the focus.
-    bool takes_input() const {
+    [[nodiscard]] bool takes_input() const {
         QWidget* window = platform_.widget(testing::game_window_handle());
         return window != nullptr && QApplication::activeModalWidget() == nullptr &&
                QApplication::activeWindow() == window && QApplication::focusWidget() != nullptr;
@@ -152,7 +154,7 @@ int main(int argc, char** argv) {
     const dravelo::soak::QtSoak soak(platform);
     const int code = dravelo::run_program(platform, dravelo::game_main);
     if (code != 0) {
-        std::fprintf(stderr, "the game ended with %d\n", code);
+        (void)std::fprintf(stderr, "the game ended with %d\n", code);
         return EXIT_FAILURE;
     }
     return soak.meter().report();

@@ -27,7 +27,7 @@ class SimulatedSoak {
         queue(0);
         const int code = sim_.run(game_main);
         if (code != 0) {
-            std::fprintf(stderr, "the game ended with %d\n", code);
+            (void)std::fprintf(stderr, "the game ended with %d\n", code);
             return EXIT_FAILURE;
         }
         return meter_.report();

@@ -20,9 +20,9 @@ long peak_rss_kib() {
 
 [[noreturn]] void fail(const std::string& platform, std::size_t step, Action action,
                        const char* what) {
-    std::fprintf(stderr, "SOAK FAILED on the %s: step %zu (%s): %s\n", platform.c_str(), step,
-                 name_of(action), what);
-    std::fflush(nullptr);
+    (void)std::fprintf(stderr, "SOAK FAILED on the %s: step %zu (%s): %s\n", platform.c_str(), step,
+                       name_of(action), what);
+    (void)std::fflush(nullptr);
     std::_Exit(EXIT_FAILURE); // at once: nothing of the game may run on
 }
 

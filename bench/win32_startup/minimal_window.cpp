@@ -23,10 +23,12 @@ void add_control(HWND parent, const char* class_name, const char* text, DWORD st
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+// The parameters are named as <winbase.h> declares them.
+int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPSTR /*lpCmdLine*/,
+                   int /*nShowCmd*/) {
     WNDCLASSA window_class{};
     window_class.lpfnWndProc = window_proc;
-    window_class.hInstance = instance;
+    window_class.hInstance = hInstance;
     window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     window_class.lpszClassName = "DraveloMinimal";
@@ -38,10 +40,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         0, window_class.lpszClassName, "Dravelo3.0",
         WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
         (GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2,
-        width, height, nullptr, nullptr, instance, nullptr);
+        width, height, nullptr, nullptr, hInstance, nullptr);
 
     // In the game's order, so that z-order and tab order match too.
-    const auto font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    auto* const font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     constexpr DWORD edit_style = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
     add_control(window, "EDIT", "", edit_style, 64, 184, 88, 20, font);  // hidden
     add_control(window, "BUTTON", "作弊", WS_VISIBLE | WS_TABSTOP, 176, 184, 56, 16, font);

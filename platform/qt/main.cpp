@@ -8,7 +8,7 @@
 
 int main(int /*argc*/, char** argv) {
     if (const auto problem = dravelo::qt::display_problem()) {
-        std::fprintf(stderr, "dravelo: %s\n", problem->c_str());
+        (void)std::fprintf(stderr, "dravelo: %s\n", problem->c_str());
         return 1;
     }
     // The program takes no command line: Qt sees none either.

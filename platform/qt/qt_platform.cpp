@@ -246,7 +246,7 @@ Size QtPlatform::screen_size() {
 
 void QtPlatform::exit_process(int code) {
     // At once: no static object is destroyed while the QApplication is alive.
-    std::fflush(nullptr);
+    (void)std::fflush(nullptr); // nowhere left to report a failed flush
     std::_Exit(code);
 }
 
@@ -340,7 +340,7 @@ SystemWindow QtPlatform::create_control(SystemWindow parent,
     return handle;
 }
 
-void QtPlatform::describe(QWidget& widget, const QString& text) const {
+void QtPlatform::describe(QWidget& widget, const QString& text) {
     widget.setAccessibleDescription(text);
 }
 
@@ -500,7 +500,7 @@ std::int32_t QtPlatform::minimum_edit_height() {
 
 // Texts.
 
-QString QtPlatform::text_of(const Slot& shown) const {
+QString QtPlatform::text_of(const Slot& shown) {
     switch (shown.kind) {
     case ControlKind::window:
         return shown.widget->windowTitle();

@@ -95,17 +95,17 @@ class QtPlatform final : public QObject, public Platform {
     };
 
     struct OpenBox {
-        QMessageBox* box;
-        QEventLoop* loop;
+        QMessageBox* box = nullptr;
+        QEventLoop* loop = nullptr;
         bool ended_by_quit = false;
     };
 
     [[nodiscard]] Slot* slot(SystemWindow window);
     [[nodiscard]] const Slot* slot(SystemWindow window) const;
-    [[nodiscard]] QString text_of(const Slot& slot) const;
-    void describe(QWidget& widget, const QString& text) const;
-    void place_window(Slot& slot);
-    void settle_frame(Slot& slot);
+    [[nodiscard]] static QString text_of(const Slot& shown);
+    static void describe(QWidget& widget, const QString& text);
+    static void place_window(Slot& window);
+    static void settle_frame(Slot& window);
     void settle_frames();
     bool key_press(QWidget& target, QKeyEvent& event);
 

@@ -14,7 +14,7 @@ HFONT default_gui_font() {
 }
 
 HFONT label_font(HWND label) {
-    const auto font = reinterpret_cast<HFONT>(GetWindowLongPtrA(label, kLabelFontSlot));
+    auto* const font = reinterpret_cast<HFONT>(GetWindowLongPtrA(label, kLabelFontSlot));
     return font != nullptr ? font : default_gui_font();
 }
 
@@ -81,7 +81,7 @@ WNDPROC edit_class_proc(HWND edit) {
 }
 
 int edit_line_height(HWND edit) {
-    const auto font = reinterpret_cast<HFONT>(SendMessageA(edit, WM_GETFONT, 0, 0));
+    auto* const font = reinterpret_cast<HFONT>(SendMessageA(edit, WM_GETFONT, 0, 0));
     return line_height(font != nullptr ? font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
 }
 
@@ -122,7 +122,7 @@ void paint_bands(HWND edit) {
     // As the box asks for its own background: a box that takes no input asks as a static would.
     const bool editable =
         IsWindowEnabled(edit) != FALSE && (GetWindowLongPtrA(edit, GWL_STYLE) & ES_READONLY) == 0;
-    auto brush = reinterpret_cast<HBRUSH>(
+    auto* brush = reinterpret_cast<HBRUSH>(
         SendMessageA(GetParent(edit), editable ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC,
                      reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(edit)));
     if (brush == nullptr) {

@@ -5,8 +5,9 @@
 
 #include <windows.h>
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*command_line*/,
-                   int /*show*/) {
-    dravelo::win32::Win32Platform platform(instance);
+// The parameters are named as <winbase.h> declares them.
+int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPSTR /*lpCmdLine*/,
+                   int /*nShowCmd*/) {
+    dravelo::win32::Win32Platform platform(hInstance);
     return dravelo::run_program(platform, dravelo::game_main);
 }

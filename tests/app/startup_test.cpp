@@ -47,6 +47,7 @@ TEST_P(Startup, BuildsHiddenInReverseOrderThenStacksAndShowsControls) {
         const std::vector<ControlId> created{gw::猜数,  gw::标签1, gw::按钮1,  gw::标签2,
                                              gw::按钮2, gw::作弊,  gw::编辑框1};
         std::vector<SystemWindow> expected;
+        expected.reserve(created.size());
         for (const ControlId id : created) {
             expected.push_back(control(id));
         }
@@ -83,10 +84,10 @@ TEST_P(Startup, BuildsHiddenInReverseOrderThenStacksAndShowsControls) {
 TEST_P(Startup, ControlsGetTheirRectanglesTextsAndFlags) {
     then([this] {
         const struct {
-            ControlId id;
-            ControlKind kind;
+            ControlId id{};
+            ControlKind kind{};
             Rect rect;
-            const char* text; // UTF-8
+            const char* text{}; // UTF-8
         } expected[] = {
             {gw::编辑框1, ControlKind::edit_box, {64, 184, 88, 20}, ""}, // grown to a line
             {gw::作弊, ControlKind::push_button, {176, 184, 56, 16}, "作弊"},
@@ -136,8 +137,8 @@ TEST_P(Startup, CreationFinishedHandlerRunsOnceWhileTheWindowIsHidden) {
 TEST_P(Startup, WindowOpensCentredWithTheFocusInTheGuessBox) {
     const struct {
         Size screen;
-        std::int32_t left;
-        std::int32_t top;
+        std::int32_t left{};
+        std::int32_t top{};
     } cases[] = {{{1920, 1080}, 770, 415},
                  {{1024, 768}, 322, 259},
                  {{381, 251}, 0, 0},

@@ -11,7 +11,7 @@ QString utf8(const char* text) {
     return QString::fromUtf8(text);
 }
 
-const QString kEllipsis(QChar(0x2026));
+constexpr QChar kEllipsis(0x2026);
 
 TEST(BoxText, EveryLineBreakIsOne) {
     EXPECT_EQ(box_lines(QStringLiteral("a\r\nb\rc\nd\n\re")), QStringLiteral("a\nb\nc\nd\n\ne"));

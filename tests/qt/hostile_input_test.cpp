@@ -135,7 +135,9 @@ class HostileInput : public QtGame, public ::testing::WithParamInterface<Hostile
         }
     }
 
-    QLineEdit& guess_box() const { return *static_cast<QLineEdit*>(control(gw::猜数)); }
+    [[nodiscard]] QLineEdit& guess_box() const {
+        return *static_cast<QLineEdit*>(control(gw::猜数));
+    }
 };
 
 TEST_P(HostileInput, EndsInABoxThatEchoesTheGuessAsTheBoxHeldIt) {

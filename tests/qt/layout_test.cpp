@@ -21,11 +21,11 @@ namespace {
 namespace gw = game_window;
 
 struct Expected {
-    ControlId id;
-    const char* name;
+    ControlId id{};
+    const char* name{};
     Rect rect; // the edit boxes' height is at least the platform's minimum
-    const char* text;
-    bool shown;
+    const char* text{};
+    bool shown{};
 };
 
 using Layout = QtGame;

@@ -18,7 +18,7 @@ namespace {
 using Answer = dravelo::testing::Answer;
 
 // Waits for the first visible message box and hands it to `answer`.
-void answer_when_shown(QObject& context, std::function<void(QMessageBox&)> answer) {
+void answer_when_shown(QObject& context, const std::function<void(QMessageBox&)>& answer) {
     QTimer::singleShot(5, &context, [&context, answer] {
         for (QWidget* each : QApplication::topLevelWidgets()) {
             auto* box = qobject_cast<QMessageBox*>(each);

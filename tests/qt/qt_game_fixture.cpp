@@ -130,11 +130,11 @@ QWidget* QtGame::game_window() const {
     return platform.widget(testing::game_window_handle());
 }
 
-SystemWindow QtGame::handle(ControlId id) const {
+SystemWindow QtGame::handle(ControlId id) {
     return system_window_of(id);
 }
 
-SystemWindow QtGame::game_window_handle() const {
+SystemWindow QtGame::game_window_handle() {
     return testing::game_window_handle();
 }
 

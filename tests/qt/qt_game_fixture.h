@@ -55,7 +55,7 @@ class QtGame : public ::testing::Test {
 
     // Steps a player takes.
     void wait_until_shown(); // the game window active, the focus in a control, the frame settled
-    void click(ControlId control);
+    void click(ControlId id);
     void type(const QString& text);   // ASCII, key by key
     void commit(const QString& text); // as an input method commits it
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
@@ -65,13 +65,13 @@ class QtGame : public ::testing::Test {
     void answer_box(const QString& text, Answer answer = Answer::ok_button,
                     bool another_follows = false);
 
-    void expect_focus(ControlId control);
+    void expect_focus(ControlId id);
 
     // What a test reads.
-    [[nodiscard]] QWidget* control(ControlId control) const;
+    [[nodiscard]] QWidget* control(ControlId id) const;
     [[nodiscard]] QWidget* game_window() const;
-    [[nodiscard]] SystemWindow handle(ControlId control) const;
-    [[nodiscard]] SystemWindow game_window_handle() const;
+    [[nodiscard]] static SystemWindow handle(ControlId id);
+    [[nodiscard]] static SystemWindow game_window_handle();
     [[nodiscard]] static QMessageBox* open_box();
     [[nodiscard]] static QString utf8(const char* text) { return QString::fromUtf8(text); }
 

@@ -132,7 +132,7 @@ QWidget* QtDriver::game_window() const {
 
 // Keys go where a keyboard's go: to the window that holds the keyboard focus, which hands them
 // to its focused widget.
-QWindow* QtDriver::keyboard_window() const {
+QWindow* QtDriver::keyboard_window() {
     return QGuiApplication::focusWindow();
 }
 

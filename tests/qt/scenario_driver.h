@@ -46,7 +46,7 @@ class QtDriver final : public GameDriver {
 
     void set_uptime(std::uint32_t milliseconds) override;
     void type_text(std::string_view control, std::string_view text) override;
-    void click(std::string_view control) override;
+    void click(std::string_view name) override;
     void press(const KeyChord& chord) override;
     void close_window() override;
     bool running() override;
@@ -55,7 +55,7 @@ class QtDriver final : public GameDriver {
   private:
     [[nodiscard]] QWidget* control(std::string_view name) const;
     [[nodiscard]] QWidget* game_window() const;
-    [[nodiscard]] QWindow* keyboard_window() const;
+    [[nodiscard]] static QWindow* keyboard_window();
     void watch();
     void answer(QMessageBox& box);
     void settle();

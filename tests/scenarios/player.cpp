@@ -55,7 +55,7 @@ void Player::play(const Action& action) {
     struct Play {
         Player& player;
         void operator()(const SetUptime& a) const { player.driver_.set_uptime(a.milliseconds); }
-        void operator()(const Start&) const {}
+        void operator()(const Start& /*start*/) const {}
         void operator()(const TypeText& a) const {
             // Keys go where the focus is; typing elsewhere would mean different things on
             // different platforms.
@@ -69,7 +69,7 @@ void Player::play(const Action& action) {
         }
         void operator()(const Click& a) const { player.driver_.click(a.control); }
         void operator()(const PressKey& a) const { player.driver_.press(a.chord); }
-        void operator()(const CloseWindow&) const { player.driver_.close_window(); }
+        void operator()(const CloseWindow& /*close*/) const { player.driver_.close_window(); }
     };
     std::visit(Play{*this}, action);
     // Setting the uptime changes nothing the player can see.

@@ -160,7 +160,7 @@ std::vector<Token> tokenize(std::string_view content, const LineError& error) {
                 }
                 default:
                     error.fail(std::string("unknown escape \\") + escaped +
-                               " (known: \\\\ \\\" \\n \\r \\t \\xHH)");
+                               R"( (known: \\ \" \n \r \t \xHH))");
                 }
             }
             tokens.push_back({TokenKind::text, std::move(text)});
@@ -327,8 +327,9 @@ Entry parse_entry(std::vector<Token> tokens, const LineError& error) {
         entry = Box{{std::move(caption), read.text("the box's text")}};
     } else if (keyword == "answer") {
         const std::string how = read.word("how the box is answered");
-        const auto known = std::find_if(std::begin(kAnswers), std::end(kAnswers),
-                                        [&how](const AnswerText& a) { return a.text == how; });
+        const auto* const known =
+            std::find_if(std::begin(kAnswers), std::end(kAnswers),
+                         [&how](const AnswerText& a) { return a.text == how; });
         if (known == std::end(kAnswers)) {
             error.fail("unknown answer '" + how + "' (known: ok enter space esc close)");
         }
@@ -474,14 +475,9 @@ std::string indented(const Line& line) {
 } // namespace
 
 bool is_action(const Entry& entry) noexcept {
-    return std::visit(
-        [](const auto& e) {
-            using E = std::decay_t<decltype(e)>;
-            return std::is_same_v<E, SetUptime> || std::is_same_v<E, Start> ||
-                   std::is_same_v<E, TypeText> || std::is_same_v<E, Click> ||
-                   std::is_same_v<E, PressKey> || std::is_same_v<E, CloseWindow>;
-        },
-        entry);
+    return std::holds_alternative<SetUptime>(entry) || std::holds_alternative<Start>(entry) ||
+           std::holds_alternative<TypeText>(entry) || std::holds_alternative<Click>(entry) ||
+           std::holds_alternative<PressKey>(entry) || std::holds_alternative<CloseWindow>(entry);
 }
 
 Action to_action(const Entry& entry) {
@@ -617,13 +613,13 @@ std::string format_entry(const Entry& entry) {
         std::string operator()(const SetUptime& e) const {
             return "uptime " + std::to_string(e.milliseconds);
         }
-        std::string operator()(const Start&) const { return "start"; }
+        std::string operator()(const Start& /*start*/) const { return "start"; }
         std::string operator()(const TypeText& e) const {
             return "type " + e.control + " " + in_quotes(e.text);
         }
         std::string operator()(const Click& e) const { return "click " + e.control; }
         std::string operator()(const PressKey& e) const { return "key " + chord_text(e.chord); }
-        std::string operator()(const CloseWindow&) const { return "close"; }
+        std::string operator()(const CloseWindow& /*close*/) const { return "close"; }
         std::string operator()(const State& e) const {
             const Observation& o = e.observed;
             return "state focus " + o.focus + " | bar " + std::to_string(o.bar) + " | 编辑框1 " +

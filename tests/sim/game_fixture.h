@@ -26,8 +26,12 @@ class GameOnSimulator : public ::testing::Test {
     }
 
     static SystemWindow control(ControlId id) { return system_window_of(id); }
-    const std::string& content(ControlId id) const { return sim.window(control(id)).text; }
-    std::int32_t bar_width() const { return sim.window(control(game_window::按钮2)).rect.width; }
+    [[nodiscard]] const std::string& content(ControlId id) const {
+        return sim.window(control(id)).text;
+    }
+    [[nodiscard]] std::int32_t bar_width() const {
+        return sim.window(control(game_window::按钮2)).rect.width;
+    }
     bool shown(ControlId id) { return sim.is_visible(control(id)); }
 
     // Types `utf8` into the guess box and clicks the guess button.

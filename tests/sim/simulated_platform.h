@@ -60,6 +60,9 @@ class SimulatedPlatform final : public Platform {
 
     SimulatedPlatform();
     ~SimulatedPlatform() override;
+    // Not copied: a copy's destructor would uninstall the handlers the original installed.
+    SimulatedPlatform(const SimulatedPlatform&) = delete;
+    SimulatedPlatform& operator=(const SimulatedPlatform&) = delete;
 
     // Runs `entry` as the program; returns its exit code, from exit_process as well.
     int run(EntryRoutine entry);
@@ -96,7 +99,7 @@ class SimulatedPlatform final : public Platform {
     void type(std::string_view text); // into the focused edit box, one key at a time
     void set_content(SystemWindow edit_box, std::string_view text); // as a paste would
     void close_box();                                               // the window's close box
-    void activate(SystemWindow window); // a click on its title bar, while it takes input
+    void activate(SystemWindow handle); // a click on its title bar, while it takes input
 
     // Platform.
     void enter_program_directory() override;

@@ -21,7 +21,7 @@ constexpr UINT kGbk = 936;
 constexpr UINT kUtf8 = CP_UTF8;
 
 [[noreturn]] void conversion_failed(const char* step) {
-    std::fprintf(stderr, "%s failed (error %lu)\n", step, GetLastError());
+    (void)std::fprintf(stderr, "%s failed (error %lu)\n", step, GetLastError());
     std::abort();
 }
 
@@ -55,13 +55,13 @@ std::string from_wide(const std::wstring& wide, UINT code_page) {
     BOOL* const used_default_out = to_utf8 ? nullptr : &used_default;
     const int size = WideCharToMultiByte(code_page, flags, wide.data(), wide_size, nullptr, 0,
                                          nullptr, used_default_out);
-    if (size <= 0 || used_default) {
+    if (size <= 0 || used_default != FALSE) {
         conversion_failed("WideCharToMultiByte");
     }
     std::string output(static_cast<std::size_t>(size), '\0');
     if (WideCharToMultiByte(code_page, flags, wide.data(), wide_size, output.data(), size, nullptr,
                             used_default_out) != size ||
-        used_default) {
+        used_default != FALSE) {
         conversion_failed("WideCharToMultiByte");
     }
     return output;
@@ -85,7 +85,7 @@ std::string convert(std::string_view input, const char* to, const char* from) {
     char* out = output.data();
     std::size_t out_left = output.size();
     if (iconv(converter, &in, &in_left, &out, &out_left) == static_cast<std::size_t>(-1)) {
-        std::fprintf(stderr, "iconv %s -> %s failed (errno %d)\n", from, to, errno);
+        (void)std::fprintf(stderr, "iconv %s -> %s failed (errno %d)\n", from, to, errno);
         std::abort();
     }
     iconv_close(converter);

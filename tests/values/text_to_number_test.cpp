@@ -22,8 +22,8 @@ struct Case {
 
 std::string hex_bits(double value) {
     char buffer[24];
-    std::snprintf(buffer, sizeof buffer, "0x%016llx",
-                  static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(value)));
+    (void)std::snprintf(buffer, sizeof buffer, "0x%016llx",
+                        static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(value)));
     return buffer;
 }
 
@@ -35,8 +35,8 @@ std::string escaped(const std::string& bytes) {
             out += c;
         } else {
             char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X",
-                          static_cast<unsigned>(static_cast<unsigned char>(c)));
+            (void)std::snprintf(hex, sizeof hex, "\\x%02X",
+                                static_cast<unsigned>(static_cast<unsigned char>(c)));
             out += hex;
         }
     }
@@ -263,6 +263,7 @@ TEST(TextToNumber, AbsentTextReadsAsEmpty) {
 
 TEST(TextToNumber, LeavesTheTextUnchanged) {
     const std::string original = gbk("　１２．５ｅ２");
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy is read, not original
     std::string text = original;
     EXPECT_EQ(text_to_number(text.c_str()), 1250.0);
     EXPECT_EQ(text, original);

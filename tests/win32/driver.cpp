@@ -31,7 +31,9 @@ constexpr std::string_view kTooSmall = "小了,不是：";
 constexpr std::string_view kCorrect = "正确，就是：";
 constexpr std::string_view kNewNumber = "按确定重新获取藏数";
 constexpr std::string_view kFullWidthDigits = "０１２３４５６７８９";
+#ifndef __clang_analyzer__ // analysers read the texts as UTF-8 (values/gbk_literals.h)
 static_assert(kFullWidthDigits.size() == 20, "two GBK bytes a digit");
+#endif
 
 // What a check found wrong. Messages may hold GBK text; they are printed in UTF-8.
 class Report {
@@ -469,7 +471,7 @@ constexpr Check kChecks[] = {
 
 void print(const std::string& gbk_line) {
     std::printf("%s\n", utf8_of(gbk_line).c_str());
-    std::fflush(stdout);
+    (void)std::fflush(stdout);
 }
 
 int run(const std::string& program) {
@@ -513,7 +515,7 @@ int run(const std::string& program) {
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: dravelo_driver PATH\\TO\\dravelo.exe\n");
+        (void)std::fprintf(stderr, "usage: dravelo_driver PATH\\TO\\dravelo.exe\n");
         return 2;
     }
     return dravelo::win32_tests::run(argv[1]);

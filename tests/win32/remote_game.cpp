@@ -341,6 +341,7 @@ void RemoteGame::press(WORD virtual_key, unsigned modifiers) {
     }
     inputs.push_back(key_input(virtual_key, false));
     inputs.push_back(key_input(virtual_key, true));
+    // NOLINTNEXTLINE(modernize-loop-convert): clang 14 cannot compile libstdc++ 12's views::reverse
     for (auto each = kModifierKeys.rbegin(); each != kModifierKeys.rend(); ++each) {
         if ((modifiers & each->first) != 0) {
             inputs.push_back(key_input(each->second, true));

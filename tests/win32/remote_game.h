@@ -71,9 +71,9 @@ bool wait_until(const std::function<bool()>& done, DWORD timeout_ms = kWaitTimeo
 
 class RemoteGame {
   public:
-    // Starts `program` (a Windows path) with `arguments` and waits until its game window is up as
-    // a player first sees it: shown, active, a control focused.
-    explicit RemoteGame(const std::string& program, const std::string& arguments = {});
+    // Starts the program at `path` (a Windows path) with `arguments` and waits until its game
+    // window is up as a player first sees it: shown, active, a control focused.
+    explicit RemoteGame(const std::string& path, const std::string& arguments = {});
     // A game still running is asked to close, and ended if it does not.
     ~RemoteGame();
     RemoteGame(const RemoteGame&) = delete;
@@ -113,7 +113,7 @@ class RemoteGame {
     void wait_until_answerable(HWND box);
 
   private:
-    void send(std::vector<INPUT> inputs);
+    static void send(std::vector<INPUT> inputs);
     void end();
 
     PROCESS_INFORMATION process_{};

@@ -18,13 +18,13 @@
 
 namespace {
 
-const std::string kProgram = DRAVELO_PROGRAM;
+constexpr const char* kProgram = DRAVELO_PROGRAM;
 
 // The resources of the program, loaded as data: nothing of it runs.
 class ProgramResources : public ::testing::Test {
   protected:
     void SetUp() override {
-        module_ = LoadLibraryExA(kProgram.c_str(), nullptr,
+        module_ = LoadLibraryExA(kProgram, nullptr,
                                  LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
         ASSERT_NE(module_, nullptr)
             << "cannot load " << kProgram << " as data (error " << GetLastError() << ")";
@@ -73,6 +73,7 @@ struct IconImage {
     int height = 0;
     int bits_per_pixel = 0;
 
+    // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy 14's mistake on a defaulted <=>
     friend auto operator<=>(const IconImage&, const IconImage&) = default;
 };
 
@@ -168,10 +169,10 @@ class VersionData : public ::testing::Test {
   protected:
     void SetUp() override {
         DWORD ignored = 0;
-        const DWORD size = GetFileVersionInfoSizeA(kProgram.c_str(), &ignored);
+        const DWORD size = GetFileVersionInfoSizeA(kProgram, &ignored);
         ASSERT_GT(size, 0u) << "no version data in " << kProgram;
         data_.resize(size);
-        ASSERT_TRUE(GetFileVersionInfoA(kProgram.c_str(), 0, size, data_.data()));
+        ASSERT_TRUE(GetFileVersionInfoA(kProgram, 0, size, data_.data()));
     }
 
     template <typename T> const T* query(const std::string& path) {
@@ -212,7 +213,7 @@ TEST_F(VersionData, StringsAreInChineseWithUnicodeText) {
         {"LegalCopyright", "Dravelo3.0"},
     };
     for (const auto& [name, expected] : strings) {
-        const char* value = query<char>(std::string("\\StringFileInfo\\080404B0\\") + name);
+        const char* value = query<char>(std::string(R"(\StringFileInfo\080404B0\)") + name);
         ASSERT_NE(value, nullptr) << name << " is missing from block 080404B0";
         EXPECT_STREQ(value, expected) << name;
     }
@@ -295,7 +296,7 @@ class ProgramImage : public ::testing::Test {
         if (!offset || *offset >= file_.size()) {
             return {};
         }
-        return std::string(file_.c_str() + *offset);
+        return {file_.c_str() + *offset};
     }
 
     [[nodiscard]] const IMAGE_DATA_DIRECTORY& directory(int index) const {

@@ -41,7 +41,7 @@ class Win32Driver final : public GameDriver {
 
     void set_uptime(std::uint32_t milliseconds) override;
     void type_text(std::string_view control, std::string_view text) override;
-    void click(std::string_view control) override;
+    void click(std::string_view name) override;
     void press(const KeyChord& chord) override;
     void close_window() override;
     bool running() override;

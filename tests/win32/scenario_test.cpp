@@ -13,13 +13,14 @@
 namespace dravelo::scenarios {
 namespace {
 
-const std::string kProgram = DRAVELO_UPTIME_GAME;
+constexpr const char* kProgram = DRAVELO_UPTIME_GAME;
 
 class Environment : public ::testing::Environment {
   public:
     void SetUp() override { win32_tests::let_wine_draw_frames(); }
 };
 
+// NOLINTNEXTLINE(cert-err58-cpp): GoogleTest's registration; if it throws, the tests cannot run
 [[maybe_unused]] const auto* const kEnvironment =
     ::testing::AddGlobalTestEnvironment(new Environment);
 

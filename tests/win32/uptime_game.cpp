@@ -26,8 +26,10 @@ std::uint32_t uptime_set_by_test() {
 
 } // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR command_line, int /*show*/) {
-    HANDLE const block = OpenFileMappingA(FILE_MAP_READ, FALSE, command_line);
+// The parameters are named as <winbase.h> declares them.
+int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPSTR lpCmdLine,
+                   int /*nShowCmd*/) {
+    HANDLE const block = OpenFileMappingA(FILE_MAP_READ, FALSE, lpCmdLine);
     if (block == nullptr) {
         return kNoUptimeBlock;
     }
@@ -37,6 +39,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR command_lin
         return kNoUptimeBlock;
     }
     g_uptime = static_cast<const volatile std::uint32_t*>(view);
-    dravelo::win32::Win32Platform platform(instance, uptime_set_by_test);
+    dravelo::win32::Win32Platform platform(hInstance, uptime_set_by_test);
     return dravelo::run_program(platform, dravelo::game_main);
 }
