@@ -8,6 +8,7 @@
 #include "bench/soak/soak_script.h"
 #include "game/game.h"
 #include "platform/qt/qt_platform.h"
+#include "tests/qt/offscreen_warnings.h"
 #include "tests/sim/simulated_platform.h"
 
 #include <QAbstractButton>
@@ -28,18 +29,6 @@ namespace gw = game_window;
 using testing::system_window_of;
 
 constexpr std::size_t kActions = 10'000;
-
-// The offscreen platform says for every window that it cannot do what only a window manager
-// does; that is no news here.
-QtMessageHandler qt_default_handler = nullptr;
-
-void quiet_handler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type == QtWarningMsg &&
-        message.startsWith(QStringLiteral("This plugin does not support"))) {
-        return;
-    }
-    qt_default_handler(type, context, message);
-}
 
 class QtSoak final : public QObject {
   public:
@@ -147,7 +136,7 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    dravelo::soak::qt_default_handler = qInstallMessageHandler(dravelo::soak::quiet_handler);
+    dravelo::testing::quiet_offscreen_warnings();
     QApplication application(argc, argv);
     std::uint32_t uptime = 12345;
     dravelo::qt::QtPlatform platform([&uptime] { return uptime += 7; });
