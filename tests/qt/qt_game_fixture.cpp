@@ -205,9 +205,12 @@ void QtGame::answer_box(const QString& text, Answer answer, bool another_follows
     });
     when("the box gone", [answered] { return answered->isNull() || !(*answered)->isVisible(); });
     if (!another_follows) {
-        when("the game window active again", [this] {
+        // On Wayland the compositor activates the window again some time after the box has
+        // gone; the focus is given on that activation.
+        when("the game window active again, the focus in a control", [this] {
             return QApplication::activeModalWidget() == nullptr && game_window() != nullptr &&
-                   QApplication::activeWindow() == game_window();
+                   QApplication::activeWindow() == game_window() &&
+                   QApplication::focusWidget() != nullptr;
         });
     }
 }
