@@ -84,7 +84,11 @@ void report_fatal_error(const char* message, std::int32_t error_code, WindowId w
     ErrorText text;
     compose(text, message, error_code, window_id, control_id);
     constexpr std::uint32_t kStopIconOk = 0x10; // not task-modal: the window stays enabled
-    platform().message_box(SystemWindow::none, text.c_str(), "错误", kStopIconOk);
+    // Under a quit that waits (the window was closed while a handler ran) no box opens, this one
+    // neither: the player has ended the game already.
+    if (!state.quit_posted) {
+        platform().message_box(SystemWindow::none, text.c_str(), "错误", kStopIconOk);
+    }
 
     state.exit_routines.clear(); // the end routine does not run after a fatal error
     shut_down(-1);

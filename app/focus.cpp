@@ -69,9 +69,11 @@ void note_deactivation(LoadedWindow& window) {
 void focus_on_activation(LoadedWindow& window) {
     raise_event(window.definition->id, 0, event::kGotFocus);
     // Back to where the focus was, unless that control has gone or can no longer take it: a
-    // hidden or disabled control would swallow the player's keys unseen.
+    // hidden or disabled control would swallow the player's keys unseen. Where no control can
+    // take it, the window keeps it itself.
     const CoreVector<ControlRecord*> order = focus_order(window);
     if (order.empty()) {
+        platform().set_focus(window.records.front().system_window);
         return;
     }
     const auto previous = std::find_if(order.begin(), order.end(), [&](const ControlRecord* r) {

@@ -36,6 +36,7 @@ class CoreEvents final : public PlatformEvents {
     void on_activated(SystemWindow window) override {
         if (LoadedWindow* loaded = top_level(window)) {
             loaded->active = true;
+            runtime().last_activated = loaded->definition->id;
             focus_on_activation(*loaded);
             if (loaded->awaiting_first_activation) {
                 loaded->awaiting_first_activation = false;

@@ -1,6 +1,7 @@
 #include "app/runtime.h"
 
 #include "app/runtime_state.h"
+#include "app/window_rules.h"
 #include "values/fatal.h"
 #include "values/gbk_literals.h"
 #include "values/message_box.h"
@@ -12,12 +13,6 @@ namespace dravelo {
 namespace {
 
 Runtime the_runtime;
-
-std::int32_t show_platform_message_box(std::uintptr_t owner, const char* text, const char* caption,
-                                       std::uint32_t style) {
-    return static_cast<std::int32_t>(
-        platform().message_box(static_cast<SystemWindow>(owner), text, caption, style));
-}
 
 // A definition the loader can build: a window entry first, then controls only.
 bool is_readable(const WindowDefinition& definition) noexcept {
@@ -42,6 +37,11 @@ Handler resolve(std::uint32_t handler_id) noexcept {
 
 Runtime& runtime() noexcept {
     return the_runtime;
+}
+
+void quit_message_loop(int code) {
+    the_runtime.quit_posted = true;
+    platform().post_quit(code);
 }
 
 Platform& platform() {
@@ -105,7 +105,7 @@ void init_runtime(std::span<const WindowDefinition> definitions,
     the_runtime = Runtime{};
     the_runtime.platform = attached;
     set_fatal_error_handler(report_fatal_error);
-    set_message_box_call(show_platform_message_box);
+    set_message_box_call(show_message_box);
 
     platform().enter_program_directory();
 
@@ -144,6 +144,7 @@ int run_message_loop() {
         return the_runtime.quit_code;
     }
     the_runtime.quit_code = platform().run_loop();
+    the_runtime.quit_posted = false;
     return the_runtime.quit_code;
 }
 

@@ -43,11 +43,18 @@ struct Runtime {
     bool loop_started = false;
     // The fatal error box is open: nothing may close a window or end the loop under it.
     bool reporting_fatal_error = false;
+    // A quit has been posted and the loop has yet to take it.
+    bool quit_posted = false;
+    WindowId last_activated = 0; // the window the system activated last
     int quit_code = 0;
 };
 
 [[nodiscard]] Runtime& runtime() noexcept;
 [[nodiscard]] Platform& platform();
+
+// Posts the quit that ends the message loop with `code`, and notes it: no message box opens
+// while it waits.
+void quit_message_loop(int code);
 
 [[nodiscard]] LoadedWindow* find_window(WindowId id) noexcept;
 // The record of `control` in `window`; control id 0 names the window's own entry.

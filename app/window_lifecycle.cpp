@@ -60,10 +60,16 @@ void open_window(WindowId id) {
     hold_events();
     window.records_at_open = window.records;
 
-    // The window first, hidden, then its controls in reverse table order, hidden.
+    // The window first, hidden, then its controls in reverse table order, hidden. The window is
+    // told of them all beforehand.
+    CoreVector<ControlDescription> controls;
+    for (auto control = window.records.rbegin(); control != window.records.rend() - 1; ++control) {
+        controls.push_back(description_of(*control));
+    }
     ControlRecord& frame = window.records.front();
     const Rect placed = centred(frame.rect);
-    frame.system_window = system.create_window({placed, frame.entry->text, false, true, false});
+    frame.system_window =
+        system.create_window({placed, frame.entry->text, false, true, false, controls});
     if (frame.system_window == SystemWindow::none) {
         report_fatal_error("载入启动窗口失败", 0, id, 0);
     }
@@ -71,9 +77,9 @@ void open_window(WindowId id) {
     if (system.outer_rect(frame.system_window) != placed) {
         system.set_outer_rect(frame.system_window, placed);
     }
+    auto described = controls.begin();
     for (auto control = window.records.rbegin(); control != window.records.rend() - 1; ++control) {
-        control->system_window =
-            system.create_control(frame.system_window, description_of(*control));
+        control->system_window = system.create_control(frame.system_window, *described++);
         if (control->system_window == SystemWindow::none) {
             report_fatal_error("载入启动窗口失败", 0, id, 0);
         }
@@ -140,7 +146,7 @@ void close_window(LoadedWindow& window) {
         }
     }
     if (state.loop_started) {
-        platform().post_quit(0);
+        quit_message_loop(0);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace dravelo {
 
@@ -32,14 +33,6 @@ struct Size {
     std::int32_t height = 0;
 };
 
-struct WindowDescription {
-    Rect outer;
-    const char* title = "";
-    bool resizable = false;
-    bool minimizable = true;
-    bool maximizable = false;
-};
-
 struct ControlDescription {
     ControlKind kind = ControlKind::label;
     const char* name = ""; // the control's name in its window definition, for assistive tools
@@ -50,13 +43,26 @@ struct ControlDescription {
     bool tab_stop = false;
 };
 
+struct WindowDescription {
+    Rect outer;
+    const char* title = "";
+    bool resizable = false;
+    bool minimizable = true;
+    bool maximizable = false;
+    // Every control the window is about to get, as `create_control` will be given them: a
+    // backend that chooses its own font can choose one that fits them all.
+    std::span<const ControlDescription> controls;
+};
+
 enum class ShowMode : std::uint8_t {
     hide,
     show_without_activating,
     show, // shows, and activates a top-level window
 };
 
-enum class Key : std::uint8_t { tab, escape, enter, space, f4, other };
+// The keys that the core's rules name, and the editing keys a test platform plays; every other
+// key is `other`.
+enum class Key : std::uint8_t { tab, escape, enter, space, f4, left, right, up, down, home, end, other };
 
 struct Modifiers {
     bool ctrl = false;
@@ -125,10 +131,19 @@ class Platform {
     virtual void set_focus(SystemWindow window) = 0;
     [[nodiscard]] virtual SystemWindow focus() = 0;
 
+    // Activation. Whether the system has left any window active, of this program or of another
+    // (a message box that has been closed does not count).
+    [[nodiscard]] virtual bool any_window_active() = 0;
+    // Asks the system to activate a top-level window; `on_activated` reports it, at once or
+    // later, when the system grants it.
+    virtual void activate(SystemWindow window) = 0;
+
     // A modal message box, owned by `owner` unless that is `none`; returns when the player has
-    // closed it. Style bits as Win32 numbers them: with 0x2000 (task-modal) every top-level
-    // window of the program is disabled while the box is open. A quit request posted while the
-    // box is open ends it at once with `BoxResult::failed`; the request stays for `run_loop`.
+    // closed it, with the button that closed it. Style bits as Win32 numbers them: with 0x2000
+    // (task-modal) every top-level window of the program is disabled while the box is open. A
+    // quit request posted while the box is open ends it at once (its result then counts for
+    // nothing); the request stays for `run_loop`. What happens around the box (no box under a
+    // pending quit, the activation afterwards) is the core's.
     virtual BoxResult message_box(SystemWindow owner, const char* text, const char* caption,
                                   std::uint32_t style) = 0;
 

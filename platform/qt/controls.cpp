@@ -1,6 +1,11 @@
 #include "platform/qt/controls.h"
 
+#include <QApplication>
 #include <QColor>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QStyleOptionButton>
@@ -28,15 +33,139 @@ void LabelControl::paintEvent(QPaintEvent* /*event*/) {
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
 }
 
+namespace {
+
+bool is_arrow(int key) {
+    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+}
+
+} // namespace
+
 EditControl::EditControl(QWidget* parent) : QLineEdit(parent) {
     setFrame(false); // the edge is drawn below, the same in every style
-    setTextMargins(kEdge, kEdge, kEdge, kEdge);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // A click takes the focus only on the text line (see event()).
+    setFocusPolicy(Qt::TabFocus);
     QPalette colours = palette();
     for (const QPalette::ColorGroup group :
          {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         colours.setColor(group, QPalette::Base, Qt::white);
         colours.setColor(group, QPalette::Text, Qt::black);
+    }
+    setPalette(colours);
+    show_selection(false);
+    place_text_line();
+}
+
+QRect EditControl::text_line() const {
+    // Inside the edge, one line high, its top (inner height - line height) / 2 below the inner
+    // top, the division truncating.
+    const QRect inner = rect().marginsRemoved({kEdge, kEdge, kEdge, kEdge});
+    const int line = fontMetrics().height();
+    if (inner.height() <= line) {
+        return inner;
+    }
+    return {inner.left(), inner.top() + (inner.height() - line) / 2, inner.width(), line};
+}
+
+// The text margins leave exactly the text line, so that Qt draws the text where it lies.
+void EditControl::place_text_line() {
+    const QRect line = text_line();
+    setTextMargins(line.left(), line.top(), width() - line.right() - 1,
+                   height() - line.bottom() - 1);
+}
+
+void EditControl::resizeEvent(QResizeEvent* event) {
+    place_text_line();
+    QLineEdit::resizeEvent(event);
+}
+
+void EditControl::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) {
+        place_text_line();
+    }
+    QLineEdit::changeEvent(event);
+}
+
+bool EditControl::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        inert_press_ = !text_line().contains(at);
+        if (inert_press_) {
+            event->ignore(); // the bands and the edge: as if nothing were there
+            return true;
+        }
+        if (!hasFocus()) {
+            setFocus(Qt::MouseFocusReason);
+        }
+        break;
+    }
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        if (inert_press_) {
+            inert_press_ = event->type() != QEvent::MouseButtonRelease;
+            event->ignore();
+            return true;
+        }
+        break;
+    case QEvent::ContextMenu:
+        if (!text_line().contains(static_cast<QContextMenuEvent*>(event)->pos())) {
+            event->ignore();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QLineEdit::event(event);
+}
+
+void EditControl::keyPressEvent(QKeyEvent* event) {
+    // One line only: Up goes back as Left does, Down on as Right does.
+    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+        QKeyEvent sideways(event->type(), event->key() == Qt::Key_Up ? Qt::Key_Left : Qt::Key_Right,
+                           event->modifiers(), event->text(), event->isAutoRepeat(),
+                           static_cast<quint16>(event->count()));
+        QLineEdit::keyPressEvent(&sideways);
+        event->setAccepted(sideways.isAccepted());
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void EditControl::focusInEvent(QFocusEvent* event) {
+    show_selection(true);
+    // The focus coming by Tab selects nothing: what was selected before is selected again.
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
+        QFocusEvent plain(event->type(), Qt::OtherFocusReason);
+        QLineEdit::focusInEvent(&plain);
+        return;
+    }
+    QLineEdit::focusInEvent(event);
+}
+
+void EditControl::focusOutEvent(QFocusEvent* event) {
+    show_selection(false);
+    // The selection stays for when the focus comes back, whatever took the focus away.
+    QFocusEvent keeping(event->type(), event->reason() == Qt::PopupFocusReason
+                                           ? Qt::PopupFocusReason
+                                           : Qt::ActiveWindowFocusReason);
+    QLineEdit::focusOutEvent(&keeping);
+}
+
+// Without the focus the selection is drawn as the rest of the text.
+void EditControl::show_selection(bool shown) {
+    QPalette colours = palette();
+    const QPalette standard = QApplication::palette(this);
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        colours.setColor(group, QPalette::Highlight,
+                         shown ? standard.color(group, QPalette::Highlight) : QColor(Qt::white));
+        colours.setColor(group, QPalette::HighlightedText,
+                         shown ? standard.color(group, QPalette::HighlightedText)
+                               : QColor(Qt::black));
     }
     setPalette(colours);
 }
@@ -54,6 +183,15 @@ void EditControl::paintEvent(QPaintEvent* event) {
 ButtonControl::ButtonControl(QWidget* parent) : QPushButton(parent) {
     setAutoDefault(false);
     setDefault(false);
+}
+
+void ButtonControl::keyPressEvent(QKeyEvent* event) {
+    // Qt's push buttons move the focus with the arrows; a window's push button does nothing.
+    if (is_arrow(event->key())) {
+        event->ignore();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 void ButtonControl::paintEvent(QPaintEvent* /*event*/) {

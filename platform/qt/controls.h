@@ -18,25 +18,45 @@ class LabelControl final : public QLabel {
     void paintEvent(QPaintEvent* event) override;
 };
 
-// A single-line edit box: white with black text whatever the palette, a sunken 3-D edge 2 px
-// wide, the one line of text centred vertically.
+// A single-line edit box as Win32 has one: white with black text whatever the palette, a sunken
+// 3-D edge 2 px wide, and the one line of text centred vertically between two bands that take no
+// part in editing (a click there, or on the edge, does nothing). Up and Down move the caret as
+// Left and Right do. Its selection is kept, but not shown, while it has no focus, and the focus
+// arriving by Tab selects nothing.
 class EditControl final : public QLineEdit {
   public:
     static constexpr int kEdge = 2;
 
     explicit EditControl(QWidget* parent);
 
+    // Where the line of text lies, in the box's coordinates.
+    [[nodiscard]] QRect text_line() const;
+
   protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+  private:
+    void place_text_line();
+    void show_selection(bool shown);
+
+    bool inert_press_ = false; // a mouse button went down outside the text line
 };
 
-// A push button whose caption is centred and wraps onto further lines when it does not fit.
+// A push button whose caption is centred and wraps onto further lines when it does not fit. It
+// does nothing with the arrow keys.
 class ButtonControl final : public QPushButton {
   public:
     explicit ButtonControl(QWidget* parent);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 } // namespace dravelo::qt

@@ -34,9 +34,7 @@
 namespace dravelo::qt {
 namespace {
 
-// The text that decides the font size: the game's instructions, and the width of their label.
-constexpr char16_t kInstructions[] = u"系统已经藏好一个0-99的数，猜猜这个数是多少吧。";
-constexpr int kInstructionsWidth = 296;
+// The sizes, in pixels, between which the font is chosen to fit the labels.
 constexpr int kLargestFontPixels = 12;
 constexpr int kSmallestFontPixels = 6;
 
@@ -59,13 +57,19 @@ std::size_t index_of(SystemWindow window) {
     return static_cast<std::size_t>(window) - 1;
 }
 
-QFont fitting_gui_font() {
-    const QFont general = QApplication::font(); // the platform theme's GeneralFont
-    const QString probe = QString::fromUtf16(kInstructions);
-    QFont font = general;
+// The system's GUI font (the platform theme's GeneralFont) at the largest pixel size, at most
+// 12, at which every label's text fits its rectangle on one line, as the window's labels show it.
+QFont fitting_gui_font(std::span<const ControlDescription> controls) {
+    QFont font = QApplication::font();
     for (int pixels = kLargestFontPixels; pixels >= kSmallestFontPixels; --pixels) {
         font.setPixelSize(pixels);
-        if (QFontMetrics(font).horizontalAdvance(probe) <= kInstructionsWidth) {
+        const QFontMetrics metrics(font);
+        const bool all_fit = std::ranges::all_of(controls, [&](const ControlDescription& each) {
+            return each.kind != ControlKind::label ||
+                   metrics.horizontalAdvance(from_gbk(each.text != nullptr ? each.text : "")) <=
+                       each.outer.width;
+        });
+        if (all_fit) {
             break;
         }
     }
@@ -99,6 +103,18 @@ Key key_of(int qt_key) {
         return Key::space;
     case Qt::Key_F4:
         return Key::f4;
+    case Qt::Key_Left:
+        return Key::left;
+    case Qt::Key_Right:
+        return Key::right;
+    case Qt::Key_Up:
+        return Key::up;
+    case Qt::Key_Down:
+        return Key::down;
+    case Qt::Key_Home:
+        return Key::home;
+    case Qt::Key_End:
+        return Key::end;
     default:
         return Key::other;
     }
@@ -159,7 +175,7 @@ std::uint32_t boot_clock_milliseconds() {
     return static_cast<std::uint32_t>(milliseconds); // the low 32 bits
 }
 
-QtPlatform::QtPlatform(Clock uptime) : uptime_(std::move(uptime)), font_(fitting_gui_font()) {
+QtPlatform::QtPlatform(Clock uptime) : uptime_(std::move(uptime)), font_(QApplication::font()) {
     // Only a quit request ends the loop, never the last window going.
     QApplication::setQuitOnLastWindowClosed(false);
     QCoreApplication::instance()->installEventFilter(this);
@@ -261,6 +277,7 @@ SystemWindow QtPlatform::create_window(const WindowDescription& description) {
     if (description.maximizable) {
         flags |= Qt::WindowMaximizeButtonHint;
     }
+    font_ = fitting_gui_font(description.controls);
     auto* window = new QWidget(nullptr, flags);
     window->setWindowTitle(from_gbk(description.title != nullptr ? description.title : ""));
     window->setFont(font_);
@@ -328,8 +345,11 @@ SystemWindow QtPlatform::create_control(SystemWindow parent,
                          std::max(description.outer.width, 0),
                          std::max(description.outer.height, 0));
     control->setEnabled(!description.disabled);
-    if (description.kind != ControlKind::label) {
+    if (description.kind == ControlKind::push_button) {
         control->setFocusPolicy(description.tab_stop ? Qt::StrongFocus : Qt::ClickFocus);
+    } else if (description.kind == ControlKind::edit_box) {
+        // A click gives an edit box the focus only on its line of text (EditControl).
+        control->setFocusPolicy(description.tab_stop ? Qt::TabFocus : Qt::NoFocus);
     }
     control->setAccessibleName(from_gbk(description.name != nullptr ? description.name : ""));
     describe(*control, text);
@@ -541,9 +561,14 @@ void QtPlatform::set_text(SystemWindow window, const char* text) {
     case ControlKind::window:
         found->widget->setWindowTitle(shown);
         return;
-    case ControlKind::edit_box:
-        static_cast<QLineEdit*>(found->widget.data())->setText(shown); // reports the change
+    case ControlKind::edit_box: {
+        auto* const edit = static_cast<QLineEdit*>(found->widget.data());
+        edit->setText(shown); // reports the change
+        if (widget(window) == edit) {
+            edit->setCursorPosition(0); // the caret before the text, as Win32 leaves it
+        }
         break;
+    }
     case ControlKind::label:
         static_cast<QLabel*>(found->widget.data())->setText(shown);
         break;
@@ -569,13 +594,27 @@ SystemWindow QtPlatform::focus() {
     return handle_of(QApplication::focusWidget());
 }
 
+// Activation.
+
+bool QtPlatform::any_window_active() {
+    // Qt knows only the program's own windows; a box that has just been hidden may still be
+    // reported active until the window system says otherwise.
+    const QWidget* active = QApplication::activeWindow();
+    return active != nullptr && active->isVisible();
+}
+
+void QtPlatform::activate(SystemWindow window) {
+    const Slot* found = slot(window);
+    if (found != nullptr && found->kind == ControlKind::window) {
+        found->widget->raise();
+        found->widget->activateWindow(); // reported when the window system grants it
+    }
+}
+
 // Message box.
 
 BoxResult QtPlatform::message_box(SystemWindow owner, const char* text, const char* caption,
                                   std::uint32_t style) {
-    if (quit_code_) {
-        return BoxResult::failed; // a quit request ends every box at once
-    }
     QWidget* const owner_window = widget(owner) != nullptr ? widget(owner)->window() : nullptr;
     QMessageBox box(owner_window);
     box.setWindowTitle(from_gbk(caption != nullptr ? caption : ""));
@@ -625,11 +664,6 @@ BoxResult QtPlatform::message_box(SystemWindow owner, const char* text, const ch
                       grid->columnCount());
     }
 
-    // The window to activate again afterwards: the active one, or, between two boxes, the one
-    // of ours that was active before the first.
-    const QPointer<QWidget> was_active = QApplication::activeWindow() != nullptr
-                                             ? QApplication::activeWindow()
-                                             : last_active_.data();
     QEventLoop loop;
     OpenBox open{&box, &loop};
     open_boxes_.push_back(&open);
@@ -641,13 +675,6 @@ BoxResult QtPlatform::message_box(SystemWindow owner, const char* text, const ch
     open_boxes_.erase(std::find(open_boxes_.begin(), open_boxes_.end(), &open));
     QAbstractButton* const pressed = box.clickedButton();
     box.hide();
-    // The window that was active before the box is active again, as on Win32.
-    if (was_active != nullptr && was_active->isVisible() &&
-        handle_of(was_active) != SystemWindow::none &&
-        (QApplication::activeWindow() == nullptr || QApplication::activeWindow() == &box)) {
-        was_active->activateWindow();
-    }
-
     if (open.ended_by_quit) {
         return BoxResult::failed;
     }
@@ -752,7 +779,6 @@ bool QtPlatform::eventFilter(QObject* watched, QEvent* event) {
         const SystemWindow window = handle_of(watched);
         if (window != SystemWindow::none && slot(window)->kind == ControlKind::window) {
             if (event->type() == QEvent::WindowActivate) {
-                last_active_ = slot(window)->widget;
                 settle_frame(*slot(window));
                 platform_events().on_activated(window);
             } else {

@@ -43,7 +43,7 @@ class QtPlatform final : public QObject, public Platform {
     // The handle of a widget of this backend, or `none`.
     [[nodiscard]] SystemWindow handle_of(const QObject* object) const;
     // The font of every window and control: the system's GUI font at the largest pixel size,
-    // at most 12, at which the game's instructions fit their label.
+    // at most 12, at which every label of the window fits its text (chosen with the window).
     [[nodiscard]] const QFont& gui_font() const noexcept { return font_; }
     // Whether the real frame of `window` is known and its outer rectangle set by it.
     [[nodiscard]] bool frame_settled(SystemWindow window) const;
@@ -71,6 +71,8 @@ class QtPlatform final : public QObject, public Platform {
     void set_text(SystemWindow window, const char* text) override;
     void set_focus(SystemWindow window) override;
     SystemWindow focus() override;
+    bool any_window_active() override;
+    void activate(SystemWindow window) override;
     BoxResult message_box(SystemWindow owner, const char* text, const char* caption,
                           std::uint32_t style) override;
     void dispatch_pending() override;
@@ -114,7 +116,6 @@ class QtPlatform final : public QObject, public Platform {
     std::vector<Slot> slots_;
     std::vector<QPointer<QWidget>> destroyed_; // hidden, deleted later or with the backend
     std::vector<OpenBox*> open_boxes_;
-    QPointer<QWidget> last_active_; // the window of ours that was activated last
     QTimer frame_watch_;            // until the window manager has framed the shown windows
     int frame_watch_ticks_ = 0;
     // Why the core moves the focus: Tab while it handles a Tab key, so that Qt shows the focus

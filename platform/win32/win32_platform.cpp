@@ -25,6 +25,18 @@ Key key_of(WPARAM virtual_key) {
         return Key::space;
     case VK_F4:
         return Key::f4;
+    case VK_LEFT:
+        return Key::left;
+    case VK_RIGHT:
+        return Key::right;
+    case VK_UP:
+        return Key::up;
+    case VK_DOWN:
+        return Key::down;
+    case VK_HOME:
+        return Key::home;
+    case VK_END:
+        return Key::end;
     default:
         return Key::other;
     }
@@ -32,18 +44,6 @@ Key key_of(WPARAM virtual_key) {
 
 bool held(int virtual_key) {
     return GetKeyState(virtual_key) < 0;
-}
-
-// Whether the window or one of its children holds the keyboard focus.
-bool holds_focus(HWND window) {
-    HWND const focused = GetFocus();
-    return focused != nullptr && (focused == window || IsChild(window, focused) != FALSE);
-}
-
-// A quit request waits in the thread's queue; it stays there.
-bool quit_waiting() {
-    MSG waiting{};
-    return PeekMessageA(&waiting, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) != FALSE;
 }
 
 } // namespace
@@ -346,30 +346,23 @@ SystemWindow Win32Platform::focus() {
     return handle_of(GetFocus());
 }
 
+// Activation.
+
+bool Win32Platform::any_window_active() {
+    return GetForegroundWindow() != nullptr;
+}
+
+void Win32Platform::activate(SystemWindow window) {
+    SetForegroundWindow(hwnd_of(window)); // WM_ACTIVATE reaches the core before this returns
+}
+
 // Message box.
 
 BoxResult Win32Platform::message_box(SystemWindow owner, const char* text, const char* caption,
                                      std::uint32_t style) {
-    if (quit_waiting()) {
-        return BoxResult::failed; // the box would end at once
-    }
-    HWND const was_active = GetActiveWindow();
+    // A quit posted while the box is open ends its loop, which posts the quit again for ours.
     const int result = MessageBoxA(hwnd_of(owner), text != nullptr ? text : "",
                                    caption != nullptr ? caption : "", style);
-    // A quit posted while the box was open ended it: its loop posts the quit again for ours, and
-    // the result may still read IDOK, so the waiting quit is what tells.
-    const bool ended_by_quit = quit_waiting();
-    // The window that was active before the box is active again. Windows normally sees to that;
-    // Wine leaves no window at all in the foreground after a task-modal box, so neither the
-    // focus nor the keyboard would come back. A window of another program that the player
-    // turned to meanwhile keeps the foreground.
-    if (was_active != nullptr && GetForegroundWindow() == nullptr &&
-        IsWindow(was_active) != FALSE && IsWindowEnabled(was_active) != FALSE) {
-        SetForegroundWindow(was_active);
-    }
-    if (ended_by_quit) {
-        return BoxResult::failed;
-    }
     return static_cast<BoxResult>(result); // IDOK ... IDNO, or 0 when no box could be shown
 }
 
@@ -429,17 +422,13 @@ void Win32Platform::post_quit(int code) {
 
 // What the player does.
 
-// The core moves the focus into the window; only where no control takes it does the window keep
-// it itself.
+// The core moves the focus into the window, or onto the window itself where no control takes it.
 void Win32Platform::report_activation(HWND window) {
     if (state_.reporting_activation) {
         return; // the focus the core itself puts on the window
     }
     state_.reporting_activation = true;
     platform_events().on_activated(handle_of(window));
-    if (IsWindow(window) != FALSE && !holds_focus(window)) {
-        SetFocus(window);
-    }
     state_.reporting_activation = false;
 }
 

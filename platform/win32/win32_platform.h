@@ -68,6 +68,8 @@ class Win32Platform final : public Platform {
     void set_text(SystemWindow window, const char* text) override;
     void set_focus(SystemWindow window) override;
     SystemWindow focus() override;
+    bool any_window_active() override;
+    void activate(SystemWindow window) override;
     BoxResult message_box(SystemWindow owner, const char* text, const char* caption,
                           std::uint32_t style) override;
     void dispatch_pending() override;

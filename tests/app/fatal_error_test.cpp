@@ -129,7 +129,7 @@ TEST(FatalError, BoxOutlastsEveryWayOfClosingTheWindow) {
         sim.uptime = 42;
         bool read_to_the_end = false;
         sim.box_answers.push_back({BoxResult::ok, [&] {
-                                       sim.activate(game_window_handle());
+                                       sim.click_title_bar(game_window_handle());
                                        attempt.attempt(sim);
                                        sim.click(system_window_of(gw::按钮1));
                                        read_to_the_end = true;

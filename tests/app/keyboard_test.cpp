@@ -155,5 +155,22 @@ TEST_F(Keyboard, ActivationSkipsAControlThatCanNoLongerTakeTheFocus) {
     EXPECT_EQ(play(), 0);
 }
 
+// With no control left that can take it, activation leaves the focus on the window itself, and
+// Tab moves it nowhere.
+TEST_F(Keyboard, ActivationWithNoControlToTakeTheFocusLeavesItOnTheWindow) {
+    then([this] {
+        for (const ControlId id : {gw::猜数, gw::按钮1, gw::按钮2, gw::作弊}) {
+            write_int_property(gw::kId, id, property::kVisible, 0);
+        }
+        sim.activate_other_program();
+        sim.click_title_bar(game_window_handle());
+        EXPECT_EQ(sim.focus(), game_window_handle());
+        sim.press(Key::tab);
+        EXPECT_EQ(sim.focus(), game_window_handle());
+    });
+    then_quit();
+    EXPECT_EQ(play(), 0);
+}
+
 } // namespace
 } // namespace dravelo::testing

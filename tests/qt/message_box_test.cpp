@@ -141,8 +141,8 @@ TEST_F(BoxTest, ALoneLeadByteShowsAsAReplacementCharacter) {
 TEST_F(BoxTest, AQuitRequestEndsTheBoxAndStaysForTheLoop) {
     answer_when_shown(context, [this](QMessageBox&) { platform.post_quit(3); });
     EXPECT_EQ(show("x", "信息：", 0x2000), BoxResult::failed);
-    // With the quit still waiting, a further box ends at once, and so does the loop.
-    EXPECT_EQ(show("y", "信息：", 0x2000), BoxResult::failed);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // The quit still waits: the loop ends at once with it.
     platform.dispatch_pending();
     EXPECT_EQ(platform.run_loop(), 3);
 }

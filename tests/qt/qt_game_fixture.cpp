@@ -1,6 +1,7 @@
 #include "tests/qt/qt_game_fixture.h"
 
 #include "app/runtime.h"
+#include "app/runtime_state.h"
 #include "game/game.h"
 #include "tests/sim/simulated_platform.h"
 #include "values/blocks.h"
@@ -119,7 +120,7 @@ void QtGame::abandon(const std::string& why) {
                   << ", focus: "
                   << (focused != nullptr ? focused->accessibleName().toStdString() : "none") << ")";
     steps_.clear();
-    platform.post_quit(kAbandoned); // ends any box at once, then the loop
+    quit_message_loop(kAbandoned); // ends any box at once, then the loop
 }
 
 QWidget* QtGame::control(ControlId id) const {

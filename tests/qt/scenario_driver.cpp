@@ -2,6 +2,7 @@
 
 #include "app/game_window.h"
 #include "app/runtime.h"
+#include "app/runtime_state.h"
 #include "game/game.h"
 #include "tests/scenarios/named_controls.h"
 #include "tests/scenarios/player.h"
@@ -44,6 +45,18 @@ Qt::Key qt_key(const KeyChord& chord) {
         return Qt::Key_Space;
     case KeyName::f4:
         return Qt::Key_F4;
+    case KeyName::left:
+        return Qt::Key_Left;
+    case KeyName::right:
+        return Qt::Key_Right;
+    case KeyName::up:
+        return Qt::Key_Up;
+    case KeyName::down:
+        return Qt::Key_Down;
+    case KeyName::home:
+        return Qt::Key_Home;
+    case KeyName::end:
+        return Qt::Key_End;
     }
     return Qt::Key_unknown;
 }
@@ -151,7 +164,7 @@ void QtDriver::abandon(const std::string& why) {
     troubles_.push_back(why + " (active window: " + describe(QApplication::activeWindow()) +
                         ", modal: " + describe(QApplication::activeModalWidget()) +
                         ", focus: " + describe(QApplication::focusWidget()) + ")");
-    platform_.post_quit(kAbandoned); // ends any open box at once, then the loop
+    quit_message_loop(kAbandoned); // ends any open box at once, then the loop
 }
 
 // One look for a box to answer, from whichever event loop runs: the game's, or a box's own.

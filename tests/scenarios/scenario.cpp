@@ -15,7 +15,9 @@ struct KeyNameText {
 };
 constexpr KeyNameText kKeyNames[] = {
     {KeyName::tab, "Tab"},     {KeyName::escape, "Esc"}, {KeyName::enter, "Enter"},
-    {KeyName::space, "Space"}, {KeyName::f4, "F4"},
+    {KeyName::space, "Space"}, {KeyName::f4, "F4"},      {KeyName::left, "Left"},
+    {KeyName::right, "Right"}, {KeyName::up, "Up"},      {KeyName::down, "Down"},
+    {KeyName::home, "Home"},   {KeyName::end, "End"},
 };
 
 struct AnswerText {
@@ -279,7 +281,7 @@ KeyChord parse_chord(const std::string& text, const LineError& error) {
             return chord;
         }
     }
-    error.fail("unknown key '" + std::string(rest) + "' (known: Tab Esc Enter Space F4)");
+    error.fail("unknown key '" + std::string(rest) + "' (known: Tab Esc Enter Space F4 Left Right Up Down Home End)");
 }
 
 Entry parse_entry(std::vector<Token> tokens, const LineError& error) {

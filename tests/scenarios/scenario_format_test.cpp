@@ -104,7 +104,7 @@ TEST(ScenarioFormat, NamesFileAndLineOfWhatItCannotRead) {
         {"start\npush 按钮1\nexit 0\n", "bad.scenario:2:", "unknown keyword 'push'"},
         {"start\nkey Shift+Shift+Tab\nexit 0\n", "bad.scenario:2:", "given twice"},
         {"start\nkey Cmd+Tab\nexit 0\n", "bad.scenario:2:", "unknown modifier 'Cmd'"},
-        {"start\nkey Home\nexit 0\n", "bad.scenario:2:", "unknown key 'Home'"},
+        {"start\nkey PageUp\nexit 0\n", "bad.scenario:2:", "unknown key 'PageUp'"},
         {"start\ntype 猜数 50\nexit 0\n", "bad.scenario:2:", "in double quotes"},
         {"start\ntype 猜数 \"50\nexit 0\n", "bad.scenario:2:", "no closing quote"},
         {"start\ntype 猜数 \"5\\q\"\nexit 0\n", "bad.scenario:2:", "unknown escape \\q"},

@@ -36,6 +36,18 @@ Key key_of(KeyName key) {
         return Key::space;
     case KeyName::f4:
         return Key::f4;
+    case KeyName::left:
+        return Key::left;
+    case KeyName::right:
+        return Key::right;
+    case KeyName::up:
+        return Key::up;
+    case KeyName::down:
+        return Key::down;
+    case KeyName::home:
+        return Key::home;
+    case KeyName::end:
+        return Key::end;
     }
     return Key::other;
 }

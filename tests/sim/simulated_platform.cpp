@@ -112,6 +112,10 @@ void SimulatedPlatform::click(SystemWindow control) {
     if (kind == ControlKind::push_button || kind == ControlKind::edit_box) {
         focus_ = control; // a click gives a push button or an edit box the focus
     }
+    if (kind == ControlKind::edit_box) {
+        // Clicked in its middle: past the end of every text the tests type.
+        at(control).caret = window(control).text.size();
+    }
     if (kind == ControlKind::push_button) {
         platform_events().on_click(control);
     }
@@ -132,6 +136,45 @@ void SimulatedPlatform::press(Key key, Modifiers modifiers) {
         platform_events().on_click(target);
     } else if (key == Key::f4 && modifiers.alt && !modifiers.ctrl && !modifiers.shift) {
         platform_events().on_close_request(top_level_of(target));
+    } else if (exists(target) && window(target).kind == ControlKind::edit_box) {
+        move_caret(at(target), key, modifiers);
+    }
+}
+
+// A single-line edit box: Up goes back as Left does and Down on as Right does. No selection is
+// modelled, so a key with a modifier moves nothing.
+void SimulatedPlatform::move_caret(Window& edit_box, Key key, Modifiers modifiers) {
+    if (!modifiers.none()) {
+        log("editing key not modelled");
+        return;
+    }
+    const std::string& text = edit_box.text;
+    // Where each character starts: a GBK lead byte takes the byte after it along.
+    std::vector<std::size_t> starts;
+    for (std::size_t at = 0; at < text.size();) {
+        starts.push_back(at);
+        const auto byte = static_cast<unsigned char>(text[at]);
+        at += byte >= 0x81 && byte <= 0xFE && at + 1 < text.size() ? 2U : 1U;
+    }
+    starts.push_back(text.size());
+    const auto here = std::find(starts.begin(), starts.end(), edit_box.caret);
+    switch (key) {
+    case Key::left:
+    case Key::up:
+        edit_box.caret = here == starts.begin() ? starts.front() : *(here - 1);
+        break;
+    case Key::right:
+    case Key::down:
+        edit_box.caret = here + 1 >= starts.end() ? starts.back() : *(here + 1);
+        break;
+    case Key::home:
+        edit_box.caret = 0;
+        break;
+    case Key::end:
+        edit_box.caret = text.size();
+        break;
+    default:
+        break;
     }
 }
 
@@ -146,7 +189,8 @@ void SimulatedPlatform::type(std::string_view text) {
             continue;
         }
         if (window(target).kind == ControlKind::edit_box) {
-            at(target).text += byte;
+            Window& edit_box = at(target);
+            edit_box.text.insert(edit_box.caret++, 1, byte);
             platform_events().on_content_changed(target);
         }
     }
@@ -154,6 +198,7 @@ void SimulatedPlatform::type(std::string_view text) {
 
 void SimulatedPlatform::set_content(SystemWindow edit_box, std::string_view text) {
     at(edit_box).text = text;
+    at(edit_box).caret = text.size();
     platform_events().on_content_changed(edit_box);
 }
 
@@ -164,7 +209,7 @@ void SimulatedPlatform::close_box() {
     }
 }
 
-void SimulatedPlatform::activate(SystemWindow handle) {
+void SimulatedPlatform::click_title_bar(SystemWindow handle) {
     if (!takes_input(handle) || window(handle).parent != SystemWindow::none) {
         log("activation ignored", handle);
         return;
@@ -177,8 +222,18 @@ void SimulatedPlatform::activate(SystemWindow handle) {
     }
 }
 
+void SimulatedPlatform::activate_other_program() {
+    if (active_ != SystemWindow::none) {
+        platform_events().on_deactivated(active_);
+    }
+    active_ = SystemWindow::none;
+    focus_ = SystemWindow::none; // the focus is that program's now
+    other_program_active_ = true;
+}
+
 void SimulatedPlatform::activate_now(SystemWindow handle) {
     active_ = handle;
+    other_program_active_ = false;
     platform_events().on_activated(handle);
 }
 
@@ -329,6 +384,7 @@ std::size_t SimulatedPlatform::get_text(SystemWindow handle, char* buffer, std::
 void SimulatedPlatform::set_text(SystemWindow handle, const char* text) {
     log("set_text", handle);
     at(handle).text = text;
+    at(handle).caret = 0; // as Win32 leaves an edit box whose text it has set
     if (window(handle).kind == ControlKind::edit_box) {
         platform_events().on_content_changed(handle); // as the window system reports it
     }
@@ -342,6 +398,22 @@ void SimulatedPlatform::set_focus(SystemWindow handle) {
 
 SystemWindow SimulatedPlatform::focus() {
     return focus_;
+}
+
+bool SimulatedPlatform::any_window_active() {
+    return active_ != SystemWindow::none || other_program_active_;
+}
+
+void SimulatedPlatform::activate(SystemWindow handle) {
+    log("activate", handle);
+    if (!exists(handle) || window(handle).parent != SystemWindow::none || active_ == handle) {
+        return;
+    }
+    if (active_ != SystemWindow::none) {
+        platform_events().on_deactivated(active_);
+        active_ = SystemWindow::none;
+    }
+    activation_follows(handle);
 }
 
 BoxResult SimulatedPlatform::message_box(SystemWindow /*owner*/, const char* text,
@@ -390,7 +462,8 @@ BoxResult SimulatedPlatform::message_box(SystemWindow /*owner*/, const char* tex
     for (const auto& [handle, enabled] : disabled) {
         at(handle).enabled = enabled;
     }
-    if (was_active != SystemWindow::none && exists(was_active) && active_ != was_active) {
+    if (!box_leaves_no_window_active && !other_program_active_ && was_active != SystemWindow::none &&
+        exists(was_active) && active_ != was_active) {
         activation_follows(was_active);
     }
     return answer.result;

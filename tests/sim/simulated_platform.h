@@ -1,7 +1,7 @@
 // A window system in memory, for tests. It keeps a model of every system window (kind, parent,
-// rectangle, text, shown, enabled, stacking, focus, activation), a clock and a screen the test
-// sets, scripted answers for message boxes, failures on demand, and a log of the calls the core
-// makes. A test plays the player: it clicks, types, presses keys and closes the window, either
+// rectangle, text and an edit box's caret, shown, enabled, stacking, focus, activation), a clock
+// and a screen the test sets, scripted answers for message boxes, failures on demand, and a log
+// of the calls the core makes. A test plays the player: it clicks, types, presses keys and closes the window, either
 // directly or from the script that the message loop runs.
 #pragma once
 
@@ -36,6 +36,7 @@ class SimulatedPlatform final : public Platform {
         bool shown = false;
         bool enabled = true;
         bool exists = true;
+        std::size_t caret = 0; // an edit box's, in bytes, always at the start of a character
     };
 
     struct Call {
@@ -80,6 +81,9 @@ class SimulatedPlatform final : public Platform {
     // Activation comes from the message loop after `show` (and after a box) has returned, as a
     // window manager grants it on X11 and Wayland; otherwise at once, as on Win32.
     bool activate_later = false;
+    // A closed box leaves no window active, as Wine does; otherwise the window that was active
+    // before it is active again, as Windows sees to.
+    bool box_leaves_no_window_active = false;
     std::deque<BoxAnswer> box_answers;        // OK for every box not answered here
     std::deque<std::function<void()>> script; // what the message loop delivers, in order
 
@@ -99,7 +103,8 @@ class SimulatedPlatform final : public Platform {
     void type(std::string_view text); // into the focused edit box, one key at a time
     void set_content(SystemWindow edit_box, std::string_view text); // as a paste would
     void close_box();                                               // the window's close box
-    void activate(SystemWindow handle); // a click on its title bar, while it takes input
+    void click_title_bar(SystemWindow handle); // activates it, while it takes input
+    void activate_other_program();             // the player turns to a window of another program
 
     // Platform.
     void enter_program_directory() override;
@@ -124,6 +129,8 @@ class SimulatedPlatform final : public Platform {
     void set_text(SystemWindow handle, const char* text) override;
     void set_focus(SystemWindow handle) override;
     SystemWindow focus() override;
+    bool any_window_active() override;
+    void activate(SystemWindow handle) override;
     BoxResult message_box(SystemWindow owner, const char* text, const char* caption,
                           std::uint32_t style) override;
     void dispatch_pending() override;
@@ -136,6 +143,7 @@ class SimulatedPlatform final : public Platform {
     [[nodiscard]] bool takes_input(SystemWindow handle);
     void activate_now(SystemWindow handle);
     void activation_follows(SystemWindow handle); // at once, or later when activate_later
+    void move_caret(Window& edit_box, Key key, Modifiers modifiers);
     void log(std::string name, SystemWindow handle = SystemWindow::none,
              std::optional<ShowMode> mode = std::nullopt, std::optional<Rect> rect = std::nullopt);
 
@@ -143,6 +151,7 @@ class SimulatedPlatform final : public Platform {
     std::vector<std::vector<SystemWindow>> stacking_; // per handle: its children, top first
     SystemWindow focus_ = SystemWindow::none;
     SystemWindow active_ = SystemWindow::none;
+    bool other_program_active_ = false;
     int controls_created_ = 0;
     int open_boxes_ = 0;
     std::optional<int> quit_code_;

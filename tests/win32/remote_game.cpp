@@ -20,12 +20,18 @@ std::string describe_error(const char* what) {
     return std::string(what) + " failed (error " + std::to_string(GetLastError()) + ")";
 }
 
+// The arrows, Home and End of the block between the letters and the keypad, not the keypad's.
+bool extended_key(WORD virtual_key) {
+    return (virtual_key >= VK_PRIOR && virtual_key <= VK_DOWN) || virtual_key == VK_INSERT ||
+           virtual_key == VK_DELETE;
+}
+
 INPUT key_input(WORD virtual_key, bool up) {
     INPUT input{};
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = virtual_key;
     input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(virtual_key, MAPVK_VK_TO_VSC));
-    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    input.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0U) | (extended_key(virtual_key) ? KEYEVENTF_EXTENDEDKEY : 0U);
     return input;
 }
 

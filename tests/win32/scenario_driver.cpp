@@ -25,6 +25,18 @@ WORD virtual_key_of(KeyName key) {
         return VK_SPACE;
     case KeyName::f4:
         return VK_F4;
+    case KeyName::left:
+        return VK_LEFT;
+    case KeyName::right:
+        return VK_RIGHT;
+    case KeyName::up:
+        return VK_UP;
+    case KeyName::down:
+        return VK_DOWN;
+    case KeyName::home:
+        return VK_HOME;
+    case KeyName::end:
+        return VK_END;
     }
     return 0;
 }
