@@ -1,5 +1,10 @@
 // The Qt 6 Widgets backend: translates between Qt and the core's `Platform` and
 // `PlatformEvents`. It holds no rule of the game. Needs a QApplication for its whole life.
+//
+// Its calls are split by what they serve: the state and the process (qt_platform.cpp), windows
+// and controls (windows.cpp, with the widgets of controls.cpp), the message box
+// (message_box.cpp), the message loop and the player's input (loop.cpp); texts cross in
+// gbk_codec.cpp.
 #pragma once
 
 #include "platform/platform.h"
