@@ -6,8 +6,10 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <fast_float/fast_float.h>
 #include <limits>
 #include <optional>
+#include <system_error>
 
 namespace dravelo {
 namespace {
@@ -178,7 +180,7 @@ struct ScannedNumber {
     bool needs_folding = false; // read as ASCII, it met a double-byte character
     Decimal decimal;
     // The number after its sign as it stands in the text, and whether it is written there in
-    // the form std::from_chars reads with the same result: ASCII, no 'd' exponent, no digit
+    // the form fast_float reads with the same result: ASCII, no 'd' exponent, no digit
     // dropped and no exponent saturated.
     const char* begin = nullptr;
     const char* end = nullptr;
@@ -281,7 +283,7 @@ template <typename Text> ScannedNumber scan_number(Text in) noexcept {
 }
 
 #if defined(__i386__)
-// The library's conversion forms short numbers as one product of doubles, on x87 in a register.
+// fast_float forms short numbers as one product of doubles, on x87 in a register.
 // At the full precision the game computes with, that product is rounded to 64 bits first and to
 // a double's 53 only when stored, which can miss the nearest double by one unit. At double
 // precision it is rounded once.
@@ -307,18 +309,21 @@ class DoublePrecisionRounding {
 struct DoublePrecisionRounding {}; // doubles are computed as doubles
 #endif
 
-// std::from_chars of a double, rounded once.
-std::from_chars_result read_double(const char* begin, const char* end, double& value) noexcept {
+// fast_float's reading of a double, rounded once. Every platform reads numbers by this same code
+// (a standard library may have no from_chars for doubles at all).
+fast_float::from_chars_result read_double(const char* begin, const char* end,
+                                          double& value) noexcept {
     [[maybe_unused]] const DoublePrecisionRounding rounding;
-    return std::from_chars(begin, end, value);
+    return fast_float::from_chars(begin, end, value);
 }
 
 constexpr std::array<double, 23> kExactPowersOfTen{1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// std::from_chars of a decimal written out, with out-of-range results mapped to the overflow or
-// underflow that they are: it reports both alike and leaves the value unset.
+// A decimal written out, read by fast_float. Beyond the range of doubles it gives the overflow or
+// the underflow that the value is; a reader that reports out of range instead (as
+// std::from_chars does) leaves the value unset, so that case is mapped here.
 double read_decimal(const char* begin, const char* end, std::int64_t magnitude) noexcept {
     double value = 0.0;
     if (read_double(begin, end, value).ec == std::errc::result_out_of_range) {
@@ -405,10 +410,10 @@ NumberStart find_number_start(const char* text) noexcept {
     return {text, negative};
 }
 
-// The most common case, a short ASCII number at the end of the text, read by std::from_chars
+// The most common case, a short ASCII number at the end of the text, read by fast_float
 // directly: it follows the same form but for the 'd' exponent, the full-width forms and the
-// limits. In at most 24 characters a number has at most 24 digits, and std::from_chars reports
-// an exponent too large for it as out of range, which leaves the number to the scan.
+// limits. In at most 24 characters a number has at most 24 digits, all of which count, and
+// fast_float rounds a value beyond the range of doubles to the overflow or underflow it is.
 // Gives nothing where the scan has to decide: a longer text, a number that may go on in a
 // double-byte character or ends at an exponent letter, one beyond the range of doubles.
 std::optional<double> read_short_number(NumberStart start, const char* text_end) noexcept {
@@ -426,7 +431,7 @@ std::optional<double> read_short_number(NumberStart start, const char* text_end)
 
 } // namespace
 
-// Three readings, the cheapest first: a short ASCII number by std::from_chars alone, any other
+// Three readings, the cheapest first: a short ASCII number by fast_float alone, any other
 // ASCII text by the scan, a text with double-byte characters by the scan with folding.
 double text_to_number(const char* text) noexcept {
     if (text == nullptr) {
