@@ -29,12 +29,16 @@ win32-build: deps
 run: build
 	@build/default/platform/qt/dravelo
 
-# The plain build's CTest summary closes the output. The Windows tests' Wine session (wineserver,
-# Xvfb) ends with them, passed or not, so that nothing is left running.
+# Every set of tests runs, whatever an earlier one gave; the plain build's CTest summary comes
+# last, then the sets that failed, if any. The Windows tests' Wine session (wineserver, Xvfb) ends
+# with them, passed or not, so that nothing is left running.
 test: build sanitize-build fuzz-smoke win32-build lint
-	ctest --preset sanitize
-	ctest --preset win32; status=$$?; tools/wine-run --prefix build/win32/wine --stop; exit $$status
-	ctest --preset default
+	@failed=""; \
+	ctest --preset sanitize || failed="$$failed sanitize"; \
+	ctest --preset win32 || failed="$$failed win32"; \
+	tools/wine-run --prefix build/win32/wine --stop; \
+	ctest --preset default || failed="$$failed default"; \
+	if [ -n "$$failed" ]; then echo "make test: failed in the test sets:$$failed" >&2; exit 1; fi
 
 .PHONY: lint
 
