@@ -27,15 +27,11 @@ bool handle_key_down(LoadedWindow& window, Key key, Modifiers modifiers) {
             return true;
         }
         return false;
-    case Key::left:
-    case Key::right:
-    case Key::up:
-    case Key::down:
+    default:
         // The arrows move the focus only among option buttons, and there are none: they reach
         // the focused control, where an edit box moves its caret and a push button does nothing.
+        // F1 and Alt with a key have nothing to act on here either.
         return false;
-    default:
-        return false; // F1 and Alt with a key have nothing to act on here
     }
 }
 
