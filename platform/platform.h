@@ -168,6 +168,8 @@ class PlatformEvents {
     // platform does not close it itself.
     virtual void on_close_request(SystemWindow window) = 0;
     virtual void on_activated(SystemWindow window) = 0;
+    // Reported while `focus()` still gives the control of `window` that had the focus, as Win32
+    // reports it: the core puts the focus back there on the next activation.
     virtual void on_deactivated(SystemWindow window) = 0;
     // The text of an edit box changed, by typing or by `set_text`.
     virtual void on_content_changed(SystemWindow edit_box) = 0;

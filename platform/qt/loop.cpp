@@ -142,7 +142,14 @@ bool QtPlatform::eventFilter(QObject* watched, QEvent* event) {
                 settle_frame(*slot(window));
                 platform_events().on_activated(window);
             } else {
+                // Win32 reports the deactivation while the focus is still where it was, and the
+                // core notes it then. Qt may have moved it on already (to a box that took the
+                // activation, or to nothing), so the window's own last focused control stands
+                // in for the focus while the core asks.
+                const QPointer<QWidget> focused = slot(window)->widget->focusWidget();
+                deactivating_focus_ = &focused;
                 platform_events().on_deactivated(window);
+                deactivating_focus_ = nullptr;
             }
         }
         break;

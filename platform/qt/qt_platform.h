@@ -126,6 +126,8 @@ class QtPlatform final : public QObject, public Platform {
     // Why the core moves the focus: Tab while it handles a Tab key, so that Qt shows the focus
     // as after keyboard navigation.
     Qt::FocusReason focus_reason_ = Qt::OtherFocusReason;
+    // While a deactivation is being reported: the control that had the focus in that window.
+    const QPointer<QWidget>* deactivating_focus_ = nullptr;
     std::optional<int> quit_code_;
     bool in_loop_ = false;
 };

@@ -379,6 +379,9 @@ void QtPlatform::set_focus(SystemWindow window) {
 
 SystemWindow QtPlatform::focus() {
     // As GetFocus: the focused control of the active window, none while no window of ours is.
+    if (deactivating_focus_ != nullptr) {
+        return handle_of(deactivating_focus_->data());
+    }
     return handle_of(QApplication::focusWidget());
 }
 
