@@ -1,19 +1,38 @@
 // startup_probe: runs a program on the X display in $DISPLAY and prints, on one line, the time from
-// its exec to the mapping of its first top-level window, and its peak resident set size.
+// its exec to the mapping of its first top-level window and to the first frame in which that
+// window is drawn whole, and its peak resident set size.
 //
-//   startup_probe [--timeout-ms N] [--settle-ms N] [--] PROGRAM [ARGUMENTS...]
-//   -> startup_ms=12.345 peak_rss_kb=45678 cpu_ms=20.000
+//   startup_probe [--timeout-ms N] [--settle-ms N] [--quiet-ms N] [--stop-at-frame K] [--]
+//                 PROGRAM [ARGUMENTS...]
+//   -> startup_ms=12.345 first_frame_ms=20.123 frame=2 frames=3 peak_rss_kb=45678 cpu_ms=20.000
+//      cpu_frame_ms=25.000
 //
-// cpu_ms is the CPU time the program (all its threads) had used when its window was mapped: the
-// work of starting up, which other load on the machine stretches less than the wall time.
+// cpu_ms and cpu_frame_ms are the CPU time the program (all its threads) had used at the map and
+// at the first whole frame: the work of starting up, which other load on the machine stretches
+// less than the wall time.
 //
 // With no window manager running, a client's top-level window is a child of the root window, so
-// watching the root's substructure sees it mapped without any help from the program. After the
-// map the program is left `settle` milliseconds to paint its first frame (what it allocates for
-// that belongs to its start-up), then ended with SIGTERM, with whatever it started, and reaped
-// with wait4, whose rusage holds the peak RSS. Exit status: 0 measured, 1 usage or setup error, 2 no window in time, 3 the
-// program exited before mapping a window.
+// watching the root's substructure sees it created and mapped without any help from the program.
+// The window's contents are watched with the DAMAGE extension from its creation on, so no drawing
+// escapes. After each burst of damage the probe reads the window's pixels (a "frame"). Once the
+// window has been left alone for `quiet` milliseconds (150) after a frame, or `settle`
+// milliseconds (1000) after the map, whichever comes first, its pixels are the window as the
+// program draws it; the first frame with exactly those pixels is the first whole frame, and its
+// time is when the probe heard of the last damage before reading it. A frame drawn before the
+// controls are (a background, half the controls) differs from the settled one and never counts.
+// The caret's first blink, half a second after the focus comes, is the one later change the
+// quiet time must not reach: if it does, no frame matches and the run fails (exit status 4).
+//
+// --stop-at-frame K ends the program at its K-th frame instead (for counting instructions under
+// valgrind, where frames cannot be compared as they come): the first whole frame's number K comes
+// from timed runs.
+//
+// The program is then ended with SIGTERM, with whatever it started, and reaped with wait4, whose
+// rusage holds the peak RSS. Exit status: 0 measured, 1 usage or setup error, 2 no window in time,
+// 3 the program exited before mapping a window, 4 no frame matched the last one.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -25,14 +44,18 @@
 #include <time.h> // NOLINT(modernize-deprecated-headers): POSIX declares clock_gettime() here
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -58,7 +81,10 @@ Nanoseconds cpu_time_of(pid_t pid) {
 
 [[noreturn]] void usage() {
     (void)std::fputs(
-        "usage: startup_probe [--timeout-ms N] [--settle-ms N] [--] PROGRAM [ARGS...]\n", stderr);
+        "usage: startup_probe [--timeout-ms N] [--settle-ms N] [--quiet-ms N] [--stop-at-frame K] "
+        "[--] PROGRAM "
+        "[ARGS...]\n",
+        stderr);
     std::exit(1);
 }
 
@@ -105,11 +131,47 @@ int end_and_reap(pid_t pid, int pidfd, rusage& usage) {
     return status;
 }
 
+// The window's pixels as they are now, or nothing when they cannot be read.
+std::optional<std::vector<unsigned long>> pixels_of(Display* display, Window window) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, window, &attributes) == 0) {
+        return std::nullopt;
+    }
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return std::nullopt;
+    }
+    std::vector<unsigned long> pixels;
+    pixels.reserve(static_cast<std::size_t>(attributes.width) *
+                   static_cast<std::size_t>(attributes.height));
+    for (int y = 0; y < attributes.height; ++y) {
+        for (int x = 0; x < attributes.width; ++x) {
+            pixels.push_back(XGetPixel(image, x, y));
+        }
+    }
+    XDestroyImage(image);
+    return pixels;
+}
+
+struct Frame {
+    Nanoseconds heard_at = 0; // the last damage the probe had heard of when it read the pixels
+    Nanoseconds cpu = -1;
+    std::optional<std::vector<unsigned long>> pixels;
+};
+
+// A window's read pixels fail while the window is in flux (an X error, not fatal here).
+int ignore_x_error(Display* /*display*/, XErrorEvent* /*error*/) {
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     int timeout_ms = 10'000;
-    int settle_ms = 300;
+    int settle_ms = 1000;
+    int quiet_ms = 150;
+    int stop_at_frame = 0;
     int first = 1;
     for (; first < argc; ++first) {
         const std::string_view option{argv[first]};
@@ -127,6 +189,10 @@ int main(int argc, char* argv[]) {
             timeout_ms = parse_milliseconds(argv[++first]);
         } else if (option == "--settle-ms") {
             settle_ms = parse_milliseconds(argv[++first]);
+        } else if (option == "--quiet-ms") {
+            quiet_ms = parse_milliseconds(argv[++first]);
+        } else if (option == "--stop-at-frame") {
+            stop_at_frame = parse_milliseconds(argv[++first]);
         } else {
             usage();
         }
@@ -141,6 +207,13 @@ int main(int argc, char* argv[]) {
         (void)std::fputs("startup_probe: cannot open the display in $DISPLAY\n", stderr);
         return 1;
     }
+    int damage_event = 0;
+    int damage_error = 0;
+    if (XDamageQueryExtension(display, &damage_event, &damage_error) == 0) {
+        (void)std::fputs("startup_probe: the display has no DAMAGE extension\n", stderr);
+        return 1;
+    }
+    XSetErrorHandler(ignore_x_error);
     const Window root = DefaultRootWindow(display);
     XSelectInput(display, root, SubstructureNotifyMask);
     XSync(display, False);  // watching before the program can map anything
@@ -193,33 +266,63 @@ int main(int argc, char* argv[]) {
     }
 
     // Only windows created after the start count: an old window being mapped again is not ours.
+    // Each gets its damage watched from its creation on, before anything can be drawn in it.
     std::set<Window> created;
+    Window mapped = None;
     Nanoseconds mapped_at = 0;
     Nanoseconds cpu_at_map = -1;
+    std::vector<Frame> frames;
     bool exited = false;
     const Nanoseconds deadline = *exec_time + Nanoseconds{timeout_ms} * 1'000'000;
-    while (mapped_at == 0 && !exited) {
-        while (mapped_at == 0 && XPending(display) > 0) {
+    Nanoseconds settled_at = deadline;
+    Nanoseconds settle_cap = deadline;
+    bool stopped = false;
+    for (;;) {
+        bool damaged = false;
+        Nanoseconds heard_at = 0;
+        while (XPending(display) > 0) {
             XEvent event;
             XNextEvent(display, &event);
             const Nanoseconds now = monotonic_now();
             if (event.type == CreateNotify && event.xcreatewindow.parent == root) {
                 created.insert(event.xcreatewindow.window);
+                XDamageCreate(display, event.xcreatewindow.window, XDamageReportNonEmpty);
             } else if (event.type == MapNotify && event.xmap.event == root &&
-                       event.xmap.override_redirect == False &&
+                       event.xmap.override_redirect == False && mapped == None &&
                        created.contains(event.xmap.window)) {
+                mapped = event.xmap.window;
                 mapped_at = now;
                 cpu_at_map = cpu_time_of(pid);
+                settle_cap = now + Nanoseconds{settle_ms} * 1'000'000;
+                settled_at = settle_cap;
+            } else if (event.type == damage_event + XDamageNotify) {
+                const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
+                XDamageSubtract(display, damage.damage, None, None);
+                if (damage.drawable == mapped) {
+                    damaged = true;
+                    heard_at = now;
+                }
             }
         }
-        if (mapped_at != 0) {
-            break;
+        if (damaged) {
+            Frame& frame = frames.emplace_back();
+            frame.heard_at = heard_at;
+            frame.cpu = cpu_time_of(pid);
+            if (stop_at_frame > 0 && static_cast<int>(frames.size()) >= stop_at_frame) {
+                stopped = true;
+                break;
+            }
+            frame.pixels = pixels_of(display, mapped);
+            if (stop_at_frame == 0) {
+                settled_at = std::min(settle_cap, heard_at + Nanoseconds{quiet_ms} * 1'000'000);
+            }
         }
-        const Nanoseconds left = deadline - monotonic_now();
-        if (left <= 0) {
+        const Nanoseconds now = monotonic_now();
+        if (exited || now >= settled_at || (mapped == None && now >= deadline)) {
             break;
         }
         pollfd entries[2] = {{x_fd, POLLIN, 0}, {pidfd, POLLIN, 0}};
+        const Nanoseconds left = std::min(settled_at, deadline) - now;
         const int ready = poll(entries, 2, static_cast<int>((left + 999'999) / 1'000'000));
         if (ready < 0 && errno != EINTR) {
             std::perror("startup_probe: poll");
@@ -230,10 +333,10 @@ int main(int argc, char* argv[]) {
             exited = true;
         }
     }
+    // The window as the program draws it, once it has settled.
+    const std::optional<std::vector<unsigned long>> settled =
+        mapped != None && !stopped && !exited ? pixels_of(display, mapped) : std::nullopt;
 
-    if (mapped_at != 0 && settle_ms > 0) {
-        wait_readable(pidfd, monotonic_now() + Nanoseconds{settle_ms} * 1'000'000);
-    }
     rusage usage{};
     const int status = end_and_reap(pid, pidfd, usage);
     close(pidfd);
@@ -250,8 +353,29 @@ int main(int argc, char* argv[]) {
                            command[0], timeout_ms);
         return 2;
     }
-    std::printf("startup_ms=%.3f peak_rss_kb=%ld cpu_ms=%.3f\n",
-                to_milliseconds(mapped_at - *exec_time), usage.ru_maxrss,
-                to_milliseconds(cpu_at_map));
+    const Frame* whole = nullptr;
+    int whole_number = 0;
+    if (stopped) {
+        whole = &frames.back();
+        whole_number = static_cast<int>(frames.size());
+    } else if (settled) {
+        for (const Frame& frame : frames) {
+            ++whole_number;
+            if (frame.pixels == settled) {
+                whole = &frame;
+                break;
+            }
+        }
+    }
+    if (whole == nullptr) {
+        (void)std::fprintf(stderr, "startup_probe: none of the %zu frames of %s was the settled one\n",
+                           frames.size(), command[0]);
+        return 4;
+    }
+    std::printf("startup_ms=%.3f first_frame_ms=%.3f frame=%d frames=%zu peak_rss_kb=%ld "
+                "cpu_ms=%.3f cpu_frame_ms=%.3f\n",
+                to_milliseconds(mapped_at - *exec_time), to_milliseconds(whole->heard_at - *exec_time),
+                whole_number, frames.size(), usage.ru_maxrss, to_milliseconds(cpu_at_map),
+                to_milliseconds(whole->cpu));
     return 0;
 }
