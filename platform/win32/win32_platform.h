@@ -1,6 +1,11 @@
 // The Win32 backend: translates between USER32/GDI32/KERNEL32, called through their ANSI entry
 // points, and the core's `Platform` and `PlatformEvents`. It holds no rule of the game.
 //
+// Its calls are split by what they serve: the state and the process (win32_platform.cpp),
+// windows and controls (windows.cpp, with the system controls' additions of controls.cpp), the
+// message box (message_box.cpp), the message loop, the window procedure and the player's input
+// (loop.cpp).
+//
 // A `SystemWindow` is the HWND itself, so that a window found on the screen by its class and a
 // control found by its control id (GetDlgItem) name the same thing the core does.
 #pragma once
