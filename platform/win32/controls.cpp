@@ -14,7 +14,7 @@ HFONT default_gui_font() {
 }
 
 HFONT label_font(HWND label) {
-    auto* const font = reinterpret_cast<HFONT>(GetWindowLongPtrA(label, kLabelFontSlot));
+    auto* const font = reinterpret_cast<HFONT>(GetWindowLongPtrW(label, kLabelFontSlot));
     return font != nullptr ? font : default_gui_font();
 }
 
@@ -29,10 +29,10 @@ void paint_label(HWND label) {
     // COLOR_BTNFACE is looked up at each paint, so the label follows the system setting.
     FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
 
-    const int length = GetWindowTextLengthA(label);
-    const std::unique_ptr<char[]> text(
-        new (std::nothrow) char[static_cast<std::size_t>(length) + 1]);
-    const int copied = text != nullptr ? GetWindowTextA(label, text.get(), length + 1) : 0;
+    const int length = GetWindowTextLengthW(label);
+    const std::unique_ptr<wchar_t[]> text(
+        new (std::nothrow) wchar_t[static_cast<std::size_t>(length) + 1]);
+    const int copied = text != nullptr ? GetWindowTextW(label, text.get(), length + 1) : 0;
     if (copied > 0) {
         HGDIOBJ const old_font = SelectObject(dc, label_font(label));
         SetBkMode(dc, TRANSPARENT);
@@ -40,7 +40,7 @@ void paint_label(HWND label) {
                      IsWindowEnabled(label) != FALSE ? RGB(0, 0, 0) : GetSysColor(COLOR_GRAYTEXT));
         // Without DT_NOCLIP the text is cut off at the label's edge; DT_NOPREFIX: plain text,
         // an '&' is shown as it is.
-        DrawTextA(dc, text.get(), copied, &area,
+        DrawTextW(dc, text.get(), copied, &area,
                   DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         SelectObject(dc, old_font);
     }
@@ -55,15 +55,15 @@ LRESULT CALLBACK label_proc(HWND label, UINT message, WPARAM wparam, LPARAM lpar
         paint_label(label);
         return 0;
     case WM_SETFONT:
-        SetWindowLongPtrA(label, kLabelFontSlot, static_cast<LONG_PTR>(wparam));
+        SetWindowLongPtrW(label, kLabelFontSlot, static_cast<LONG_PTR>(wparam));
         if (LOWORD(lparam) != 0) {
             InvalidateRect(label, nullptr, FALSE);
         }
         return 0;
     case WM_GETFONT:
-        return GetWindowLongPtrA(label, kLabelFontSlot);
+        return GetWindowLongPtrW(label, kLabelFontSlot);
     case WM_SETTEXT: {
-        const LRESULT result = DefWindowProcA(label, message, wparam, lparam);
+        const LRESULT result = DefWindowProcW(label, message, wparam, lparam);
         InvalidateRect(label, nullptr, FALSE);
         return result;
     }
@@ -71,17 +71,17 @@ LRESULT CALLBACK label_proc(HWND label, UINT message, WPARAM wparam, LPARAM lpar
         InvalidateRect(label, nullptr, FALSE);
         return 0;
     default:
-        return DefWindowProcA(label, message, wparam, lparam);
+        return DefWindowProcW(label, message, wparam, lparam);
     }
 }
 
 // The edit box's own window procedure, kept in its user data while it is subclassed.
 WNDPROC edit_class_proc(HWND edit) {
-    return reinterpret_cast<WNDPROC>(GetWindowLongPtrA(edit, GWLP_USERDATA));
+    return reinterpret_cast<WNDPROC>(GetWindowLongPtrW(edit, GWLP_USERDATA));
 }
 
 int edit_line_height(HWND edit) {
-    auto* const font = reinterpret_cast<HFONT>(SendMessageA(edit, WM_GETFONT, 0, 0));
+    auto* const font = reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0));
     return line_height(font != nullptr ? font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
 }
 
@@ -121,9 +121,9 @@ void paint_bands(HWND edit) {
     }
     // As the box asks for its own background: a box that takes no input asks as a static would.
     const bool editable =
-        IsWindowEnabled(edit) != FALSE && (GetWindowLongPtrA(edit, GWL_STYLE) & ES_READONLY) == 0;
+        IsWindowEnabled(edit) != FALSE && (GetWindowLongPtrW(edit, GWL_STYLE) & ES_READONLY) == 0;
     auto* brush = reinterpret_cast<HBRUSH>(
-        SendMessageA(GetParent(edit), editable ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC,
+        SendMessageW(GetParent(edit), editable ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC,
                      reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(edit)));
     if (brush == nullptr) {
         brush = GetSysColorBrush(COLOR_WINDOW);
@@ -140,28 +140,28 @@ void paint_bands(HWND edit) {
 LRESULT CALLBACK centred_edit_proc(HWND edit, UINT message, WPARAM wparam, LPARAM lparam) {
     const WNDPROC own = edit_class_proc(edit);
     if (own == nullptr) {
-        return DefWindowProcA(edit, message, wparam, lparam);
+        return DefWindowProcW(edit, message, wparam, lparam);
     }
     switch (message) {
     case WM_NCCALCSIZE: {
-        const LRESULT result = CallWindowProcA(own, edit, message, wparam, lparam);
+        const LRESULT result = CallWindowProcW(own, edit, message, wparam, lparam);
         RECT& client = wparam != FALSE ? reinterpret_cast<NCCALCSIZE_PARAMS*>(lparam)->rgrc[0]
                                        : *reinterpret_cast<RECT*>(lparam);
         centre_vertically(client, edit_line_height(edit));
         return result;
     }
     case WM_NCPAINT: {
-        const LRESULT result = CallWindowProcA(own, edit, message, wparam, lparam);
+        const LRESULT result = CallWindowProcW(own, edit, message, wparam, lparam);
         paint_bands(edit);
         return result;
     }
     case WM_SETFONT: {
-        const LRESULT result = CallWindowProcA(own, edit, message, wparam, lparam);
+        const LRESULT result = CallWindowProcW(own, edit, message, wparam, lparam);
         recompute_frame(edit);
         return result;
     }
     case WM_ENABLE: {
-        const LRESULT result = CallWindowProcA(own, edit, message, wparam, lparam);
+        const LRESULT result = CallWindowProcW(own, edit, message, wparam, lparam);
         RedrawWindow(edit, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
         return result;
     }
@@ -169,37 +169,37 @@ LRESULT CALLBACK centred_edit_proc(HWND edit, UINT message, WPARAM wparam, LPARA
         // The bands belong to the box: the text cursor there too, as over the text.
         if (reinterpret_cast<HWND>(wparam) == edit && LOWORD(lparam) != HTCLIENT &&
             LOWORD(lparam) != static_cast<WORD>(HTERROR)) {
-            SetCursor(LoadCursorA(nullptr, IDC_IBEAM));
+            SetCursor(LoadCursorW(nullptr, IDC_IBEAM));
             return TRUE;
         }
         break;
     case WM_NCDESTROY:
-        SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(own));
-        SetWindowLongPtrA(edit, GWLP_USERDATA, 0);
+        SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(own));
+        SetWindowLongPtrW(edit, GWLP_USERDATA, 0);
         break;
     default:
         break;
     }
-    return CallWindowProcA(own, edit, message, wparam, lparam);
+    return CallWindowProcW(own, edit, message, wparam, lparam);
 }
 
 } // namespace
 
-bool register_label_class(HINSTANCE instance, const char* class_name) {
-    WNDCLASSEXA label{};
+bool register_label_class(HINSTANCE instance, const wchar_t* class_name) {
+    WNDCLASSEXW label{};
     label.cbSize = sizeof(label);
     label.style = CS_HREDRAW | CS_VREDRAW; // the text is centred: a new size redraws it all
     label.lpfnWndProc = label_proc;
     label.cbWndExtra = sizeof(LONG_PTR);
     label.hInstance = instance;
-    label.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    label.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     label.lpszClassName = class_name;
-    return RegisterClassExA(&label) != 0;
+    return RegisterClassExW(&label) != 0;
 }
 
 void centre_edit_text(HWND edit) {
-    SetWindowLongPtrA(edit, GWLP_USERDATA, GetWindowLongPtrA(edit, GWLP_WNDPROC));
-    SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&centred_edit_proc));
+    SetWindowLongPtrW(edit, GWLP_USERDATA, GetWindowLongPtrW(edit, GWLP_WNDPROC));
+    SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&centred_edit_proc));
     recompute_frame(edit);
 }
 
@@ -209,8 +209,8 @@ int line_height(HFONT font) {
         return 0;
     }
     HGDIOBJ const old_font = SelectObject(dc, font);
-    TEXTMETRICA metrics{};
-    const bool measured = GetTextMetricsA(dc, &metrics) != FALSE;
+    TEXTMETRICW metrics{};
+    const bool measured = GetTextMetricsW(dc, &metrics) != FALSE;
     SelectObject(dc, old_font);
     ReleaseDC(nullptr, dc);
     return measured ? static_cast<int>(metrics.tmHeight) : 0;

@@ -9,7 +9,7 @@ namespace dravelo::win32 {
 // Registers the label class: its rectangle filled with the 3-D face colour, then its text in
 // black on one line, left, centred vertically, cut off at the edge, in the font it was given
 // (WM_SETFONT; the default GUI font until then).
-[[nodiscard]] bool register_label_class(HINSTANCE instance, const char* class_name);
+[[nodiscard]] bool register_label_class(HINSTANCE instance, const wchar_t* class_name);
 
 // Centres the text area of a single-line edit box vertically: the box's client area becomes one
 // line of its font, in the middle of what the sunken edge leaves, and the bands above and below

@@ -6,7 +6,7 @@
 #include "values/fatal.h"
 #include "values/message_box.h"
 
-#include <array>
+#include <algorithm>
 
 namespace dravelo::win32 {
 
@@ -14,32 +14,54 @@ std::uint32_t system_uptime() noexcept {
     return GetTickCount();
 }
 
-char* last_backslash(char* path) noexcept {
-    char* found = nullptr;
-    for (char* at = path; *at != '\0'; at = CharNextA(at)) {
-        if (*at == '\\') {
-            found = at;
+WideText program_file_name(ModuleFileNameCall call) {
+    // The longest name Windows has: 32767 units and the NUL.
+    constexpr DWORD kLongest = 32768;
+    WideText name;
+    for (DWORD size = MAX_PATH;; size = std::min(2 * size, kLongest)) {
+        name.resize(size);
+        const DWORD length = call(nullptr, name.data(), size);
+        if (length == 0) {
+            return {};
+        }
+        if (length < size) {
+            name.resize(length);
+            return name;
+        }
+        // Cut short: the whole size was filled.
+        if (size == kLongest) {
+            return {};
         }
     }
-    return found;
+}
+
+std::wstring_view folder_of(std::wstring_view path) noexcept {
+    const std::size_t backslash = path.rfind(L'\\');
+    if (backslash == std::wstring_view::npos) {
+        return {};
+    }
+    if (backslash > 0 && path[backslash - 1] == L':') {
+        return path.substr(0, backslash + 1);
+    }
+    return path.substr(0, backslash);
 }
 
 Win32Platform::Win32Platform(HINSTANCE instance, Clock uptime) {
     state_.instance = instance;
     state_.uptime = uptime != nullptr ? uptime : system_uptime;
     state_.font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    state_.big_icon = static_cast<HICON>(LoadImageA(instance, kIconName, IMAGE_ICON, 32, 32, 0));
-    state_.small_icon = static_cast<HICON>(LoadImageA(instance, kIconName, IMAGE_ICON, 16, 16, 0));
+    state_.big_icon = static_cast<HICON>(LoadImageW(instance, kIconName, IMAGE_ICON, 32, 32, 0));
+    state_.small_icon = static_cast<HICON>(LoadImageW(instance, kIconName, IMAGE_ICON, 16, 16, 0));
 
-    WNDCLASSEXA window{};
+    WNDCLASSEXW window{};
     window.cbSize = sizeof(window);
     window.lpfnWndProc = window_proc;
     window.hInstance = instance;
-    window.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    window.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     // The 3-D face colour, looked up each time the background is painted.
     window.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
     window.lpszClassName = kWindowClass;
-    state_.window_class = RegisterClassExA(&window) != 0;
+    state_.window_class = RegisterClassExW(&window) != 0;
     state_.label_class = register_label_class(instance, kLabelClass);
 }
 
@@ -55,10 +77,10 @@ Win32Platform::~Win32Platform() {
     }
     state_.made.clear();
     if (state_.window_class) {
-        UnregisterClassA(kWindowClass, state_.instance);
+        UnregisterClassW(kWindowClass, state_.instance);
     }
     if (state_.label_class) {
-        UnregisterClassA(kLabelClass, state_.instance);
+        UnregisterClassW(kLabelClass, state_.instance);
     }
     if (state_.big_icon != nullptr) {
         DestroyIcon(state_.big_icon);
@@ -93,17 +115,12 @@ void Win32Platform::forget_destroyed() {
 // Process.
 
 void Win32Platform::enter_program_directory() {
-    std::array<char, MAX_PATH> path{};
-    const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0 || length >= path.size()) {
-        return; // no name, or one cut short: no folder to trust
+    const WideText name = program_file_name();
+    const std::wstring_view folder = folder_of(name);
+    if (folder.empty()) {
+        return; // no name, or one without a folder: no folder to trust
     }
-    char* const end = last_backslash(path.data());
-    if (end == nullptr) {
-        return;
-    }
-    *end = '\0';
-    SetCurrentDirectoryA(path.data());
+    SetCurrentDirectoryW(WideText(folder).c_str());
 }
 
 std::uint32_t Win32Platform::uptime_milliseconds() {

@@ -1,18 +1,22 @@
-// The Win32 backend: translates between USER32/GDI32/KERNEL32, called through their ANSI entry
-// points, and the core's `Platform` and `PlatformEvents`. It holds no rule of the game.
+// The Win32 backend: translates between USER32/GDI32/KERNEL32, called through their wide
+// (UTF-16) entry points, and the core's `Platform` and `PlatformEvents`. It holds no rule of the
+// game. Texts cross between the core's GBK and Windows' UTF-16 at this boundary, so that they
+// read the same whatever code page the system gives programs that are not Unicode.
 //
 // Its calls are split by what they serve: the state and the process (win32_platform.cpp),
 // windows and controls (windows.cpp, with the system controls' additions of controls.cpp), the
 // message box (message_box.cpp), the message loop, the window procedure and the player's input
-// (loop.cpp).
+// (loop.cpp); texts cross in gbk_codec.cpp.
 //
 // A `SystemWindow` is the HWND itself, so that a window found on the screen by its class and a
 // control found by its control id (GetDlgItem) name the same thing the core does.
 #pragma once
 
 #include "platform/platform.h"
+#include "platform/win32/gbk_codec.h"
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 #include <windows.h>
 
@@ -20,18 +24,25 @@ namespace dravelo::win32 {
 
 // The classes of the windows this backend makes itself. Push buttons and edit boxes are the
 // system's "BUTTON" and "EDIT".
-inline constexpr const char* kWindowClass = "DraveloWindow";
-inline constexpr const char* kLabelClass = "DraveloLabel";
+inline constexpr const wchar_t* kWindowClass = L"DraveloWindow";
+inline constexpr const wchar_t* kLabelClass = L"DraveloLabel";
 
 // The program icon group in the executable's resources.
-inline constexpr const char* kIconName = "DEFAULT_ICON";
+inline constexpr const wchar_t* kIconName = L"DEFAULT_ICON";
 
 // Milliseconds since the system started, the low 32 bits (GetTickCount).
 [[nodiscard]] std::uint32_t system_uptime() noexcept;
 
-// The last backslash in `path`, searched character by character in the ANSI code page, so that
-// the second byte of a double-byte character is never taken for one; null when there is none.
-[[nodiscard]] char* last_backslash(char* path) noexcept;
+// GetModuleFileNameW's own type, so that a test can stand in for it.
+using ModuleFileNameCall = DWORD(WINAPI*)(HMODULE module, LPWSTR name, DWORD size);
+
+// The full name of the program's file, however long: the buffer grows past MAX_PATH until the
+// name fits. Empty when the system gives none.
+[[nodiscard]] WideText program_file_name(ModuleFileNameCall call = GetModuleFileNameW);
+
+// The folder of a file: `path` up to its last backslash, which a drive's root keeps (C:\ is the
+// root, C: the drive's current folder). Empty when there is no backslash.
+[[nodiscard]] std::wstring_view folder_of(std::wstring_view path) noexcept;
 
 [[nodiscard]] inline HWND hwnd_of(SystemWindow window) noexcept {
     return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window));

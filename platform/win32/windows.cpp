@@ -1,12 +1,31 @@
 // Windows and controls: creating, placing, showing, texts, focus and activation.
+#include "platform/win32/controls.h"
 #include "platform/win32/win32_platform.h"
 
-#include "platform/win32/controls.h"
-
 #include <algorithm>
-#include <climits>
+#include <cstring>
 
 namespace dravelo::win32 {
+namespace {
+
+// The UTF-16 form of a text of the core; the absent text is "".
+WideText wide(const char* text) {
+    return from_gbk(text != nullptr ? text : "");
+}
+
+// The text a window shows, as the window holds it.
+WideText text_of(HWND window) {
+    const int length = GetWindowTextLengthW(window); // may be more than the text, never less
+    if (length <= 0) {
+        return {};
+    }
+    WideText text(static_cast<std::size_t>(length) + 1, L'\0');
+    const int copied = GetWindowTextW(window, text.data(), length + 1);
+    text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
+    return text;
+}
+
+} // namespace
 
 // Windows.
 
@@ -26,18 +45,18 @@ SystemWindow Win32Platform::create_window(const WindowDescription& description) 
         style |= WS_MAXIMIZEBOX;
     }
     const Rect& outer = description.outer;
-    HWND const window = CreateWindowExA(
-        0, kWindowClass, description.title != nullptr ? description.title : "", style, outer.left,
-        outer.top, outer.width, outer.height, nullptr, nullptr, state_.instance, this);
+    HWND const window = CreateWindowExW(0, kWindowClass, wide(description.title).c_str(), style,
+                                        outer.left, outer.top, outer.width, outer.height, nullptr,
+                                        nullptr, state_.instance, this);
     if (window == nullptr) {
         return SystemWindow::none;
     }
     state_.made.push_back({window, ControlKind::window});
     if (state_.big_icon != nullptr) {
-        SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(state_.big_icon));
+        SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(state_.big_icon));
     }
     if (state_.small_icon != nullptr) {
-        SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(state_.small_icon));
+        SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(state_.small_icon));
     }
     return handle_of(window);
 }
@@ -49,17 +68,17 @@ SystemWindow Win32Platform::create_control(SystemWindow parent,
         return SystemWindow::none;
     }
     forget_destroyed();
-    const char* class_name = nullptr;
+    const wchar_t* class_name = nullptr;
     DWORD style = WS_CHILD;
     DWORD extended = 0;
     switch (description.kind) {
     case ControlKind::edit_box:
-        class_name = "EDIT";
+        class_name = L"EDIT";
         style |= ES_LEFT | ES_AUTOHSCROLL;
         extended = WS_EX_CLIENTEDGE;
         break;
     case ControlKind::push_button:
-        class_name = "BUTTON";
+        class_name = L"BUTTON";
         style |= BS_PUSHBUTTON | BS_MULTILINE | BS_CENTER | BS_VCENTER;
         break;
     case ControlKind::label:
@@ -79,9 +98,9 @@ SystemWindow Win32Platform::create_control(SystemWindow parent,
     }
     const Rect& outer = description.outer;
     // The control id is the child window's id, so GetDlgItem and GetDlgCtrlID know it.
-    HWND const control = CreateWindowExA(
-        extended, class_name, description.text != nullptr ? description.text : "", style,
-        outer.left, outer.top, std::max(outer.width, 0), std::max(outer.height, 0), owner,
+    HWND const control = CreateWindowExW(
+        extended, class_name, wide(description.text).c_str(), style, outer.left, outer.top,
+        std::max(outer.width, 0), std::max(outer.height, 0), owner,
         reinterpret_cast<HMENU>(static_cast<UINT_PTR>(description.id)), state_.instance, nullptr);
     if (control == nullptr) {
         return SystemWindow::none;
@@ -90,7 +109,7 @@ SystemWindow Win32Platform::create_control(SystemWindow parent,
     if (description.kind == ControlKind::edit_box) {
         centre_edit_text(control); // before the font, which then sets the bands
     }
-    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(state_.font), FALSE);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(state_.font), FALSE);
     return handle_of(control);
 }
 
@@ -147,7 +166,7 @@ Rect Win32Platform::outer_rect(SystemWindow window) {
     if (GetWindowRect(target, &outer) == FALSE) {
         return {};
     }
-    if ((GetWindowLongPtrA(target, GWL_STYLE) & WS_CHILD) != 0) {
+    if ((GetWindowLongPtrW(target, GWL_STYLE) & WS_CHILD) != 0) {
         // A control's rectangle is in its parent's client area.
         MapWindowPoints(nullptr, GetParent(target), reinterpret_cast<POINT*>(&outer), 2);
     }
@@ -166,26 +185,23 @@ std::int32_t Win32Platform::minimum_edit_height() {
 // Texts.
 
 std::size_t Win32Platform::text_length(SystemWindow window) {
-    const int length = GetWindowTextLengthA(hwnd_of(window));
-    return length > 0 ? static_cast<std::size_t>(length) : 0;
+    return gbk_size(text_of(hwnd_of(window)));
 }
 
 std::size_t Win32Platform::get_text(SystemWindow window, char* buffer, std::size_t capacity) {
     if (capacity == 0) {
         return 0;
     }
-    const int room = static_cast<int>(std::min<std::size_t>(capacity, INT_MAX));
-    const int copied = GetWindowTextA(hwnd_of(window), buffer, room);
-    if (copied <= 0) {
-        buffer[0] = '\0';
-        return 0;
-    }
-    return static_cast<std::size_t>(copied);
+    const CoreString text = to_gbk(text_of(hwnd_of(window)));
+    const std::size_t count = std::min(text.size(), capacity - 1);
+    std::memcpy(buffer, text.data(), count);
+    buffer[count] = '\0';
+    return count;
 }
 
 void Win32Platform::set_text(SystemWindow window, const char* text) {
     // An edit box reports EN_CHANGE while this runs (WM_COMMAND is sent, not posted).
-    SetWindowTextA(hwnd_of(window), text != nullptr ? text : "");
+    SetWindowTextW(hwnd_of(window), wide(text).c_str());
 }
 
 // Focus.
