@@ -30,13 +30,13 @@ run: build
 	@build/default/platform/qt/dravelo
 
 # Every set of tests runs, whatever an earlier one gave; the plain build's CTest summary comes
-# last, then the sets that failed, if any. The Windows tests' Wine session (wineserver, Xvfb) ends
-# with them, passed or not, so that nothing is left running.
+# last, then the sets that failed, if any. The Windows tests' Wine sessions (wineserver, Xvfb), one
+# a locale, end with them, passed or not, so that nothing is left running.
 test: build sanitize-build fuzz-smoke win32-build lint
 	@failed=""; \
 	ctest --preset sanitize || failed="$$failed sanitize"; \
 	ctest --preset win32 || failed="$$failed win32"; \
-	tools/wine-run --prefix build/win32/wine --stop; \
+	$(MAKE) --no-print-directory wine-stop; \
 	ctest --preset default || failed="$$failed default"; \
 	if [ -n "$$failed" ]; then echo "make test: failed in the test sets:$$failed" >&2; exit 1; fi
 
@@ -86,7 +86,13 @@ fuzz: fuzz-build
 			-artifact_prefix=build/fuzz/ build/fuzz/corpus/$$target fuzz/corpus/$$target || exit 1; \
 	done
 
-# The Wine session of the Windows tests first, so that no wineserver outlives its prefix.
-clean:
+# The Wine sessions of the Windows tests, one a locale (tests/win32/CMakeLists.txt): their
+# wineservers and displays.
+.PHONY: wine-stop
+wine-stop:
 	tools/wine-run --prefix build/win32/wine --stop
+	tools/wine-run --prefix build/win32/wine-en --stop
+
+# The Wine sessions of the Windows tests first, so that no wineserver outlives its prefix.
+clean: wine-stop
 	rm -rf build

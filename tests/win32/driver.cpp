@@ -6,10 +6,10 @@
 // The checks run in the order of the table below against one game, each going on from where the
 // one before left it. Exit code 0 when all of them hold, 1 otherwise, 2 on wrong usage.
 //
-// The expected texts are the game's own GBK bytes (compiled as such), compared byte for byte
-// with what the ANSI calls read back; reports are printed in UTF-8.
+// Texts are read with the wide calls and compared as Unicode (UTF-8 here), in whatever code page
+// the system gives programs that are not Unicode; on a Chinese system (code page 936) one check
+// reads them with the ANSI calls too, as the game's GBK bytes.
 #include "tests/win32/remote_game.h"
-#include "values/gbk_literals.h"
 
 #include <cstdio>
 #include <exception>
@@ -30,12 +30,13 @@ constexpr std::string_view kTooBig = "大了,不是：";
 constexpr std::string_view kTooSmall = "小了,不是：";
 constexpr std::string_view kCorrect = "正确，就是：";
 constexpr std::string_view kNewNumber = "按确定重新获取藏数";
-constexpr std::string_view kFullWidthDigits = "０１２３４５６７８９";
-#ifndef __clang_analyzer__ // analysers read the texts as UTF-8 (values/gbk_literals.h)
-static_assert(kFullWidthDigits.size() == 20, "two GBK bytes a digit");
-#endif
+constexpr const char* kFullWidthDigits[] = {"０", "１", "２", "３", "４",
+                                            "５", "６", "７", "８", "９"};
+// Characters outside GBK: beyond U+FFFF (a surrogate pair each: CJK Extension B, an emoji), and
+// Korean, Latin and Greek ones that code page 936 lacks.
+constexpr std::string_view kOutsideGbk = "𠀀😀한ÀÆ";
 
-// What a check found wrong. Messages may hold GBK text; they are printed in UTF-8.
+// What a check found wrong.
 class Report {
   public:
     void fail(const std::string& message) { failures_.push_back(message); }
@@ -117,7 +118,7 @@ std::string full_width(int number) {
         if (digit == '-') {
             text += '-';
         } else {
-            text += kFullWidthDigits.substr(static_cast<std::size_t>(digit - '0') * 2, 2);
+            text += kFullWidthDigits[digit - '0'];
         }
     }
     return text;
@@ -125,13 +126,11 @@ std::string full_width(int number) {
 
 // Message boxes.
 
-std::vector<HWND> visible_children(HWND parent, const char* class_name) {
+std::vector<HWND> visible_children(HWND parent, const wchar_t* class_name) {
     std::vector<HWND> found;
     for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;
          child = GetWindow(child, GW_HWNDNEXT)) {
-        char name[32] = {};
-        GetClassNameA(child, name, sizeof(name));
-        if (IsWindowVisible(child) != FALSE && lstrcmpiA(name, class_name) == 0) {
+        if (IsWindowVisible(child) != FALSE && is_class(child, class_name)) {
             found.push_back(child);
         }
     }
@@ -150,15 +149,15 @@ HWND expect_box(Play& play, std::string_view text, const std::string& when) {
     play.game.wait_until_answerable(box);
     play.report.expect_text(RemoteGame::caption(box), kBoxCaption, when + ": the box's caption");
     play.report.expect_text(RemoteGame::box_text(box), text, when + ": the box's text");
-    const std::vector<HWND> buttons = visible_children(box, "Button");
+    const std::vector<HWND> buttons = visible_children(box, L"Button");
     play.report.expect(buttons.size() == 1 && GetDlgCtrlID(buttons.front()) == IDOK,
                        when + ": the box shows " + std::to_string(buttons.size()) +
                            " buttons, expected OK alone");
-    for (HWND const picture : visible_children(box, "Static")) {
-        const auto style = static_cast<DWORD>(GetWindowLongPtrA(picture, GWL_STYLE));
+    for (HWND const picture : visible_children(box, L"Static")) {
+        const auto style = static_cast<DWORD>(GetWindowLongPtrW(picture, GWL_STYLE));
         DWORD_PTR icon = 0;
         if ((style & SS_TYPEMASK) == SS_ICON &&
-            SendMessageTimeoutA(picture, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, kWaitTimeoutMs,
+            SendMessageTimeoutW(picture, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, kWaitTimeoutMs,
                                 &icon) != 0) {
             play.report.expect(icon == 0, when + ": the box shows an icon");
         }
@@ -226,7 +225,7 @@ void check_window(Play& play) {
                          "the left edge");
     report.expect_number(outer.top, (GetSystemMetrics(SM_CYSCREEN) - kOuterHeight) / 2,
                          "the top edge");
-    const auto style = static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE));
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
     report.expect((style & WS_CAPTION) == WS_CAPTION, "the window has no title bar");
     report.expect((style & WS_SYSMENU) != 0, "the window has no window menu and close box");
     report.expect((style & WS_MINIMIZEBOX) != 0, "the window cannot be minimised");
@@ -239,10 +238,10 @@ void check_window(Play& play) {
 void check_controls(Play& play) {
     // The single-line edit boxes are at least one line of the default GUI font and two edges
     // tall.
-    TEXTMETRICA metrics{};
+    TEXTMETRICW metrics{};
     HDC const dc = GetDC(nullptr);
     HGDIOBJ const old_font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-    GetTextMetricsA(dc, &metrics);
+    GetTextMetricsW(dc, &metrics);
     SelectObject(dc, old_font);
     ReleaseDC(nullptr, dc);
     const int least_edit = metrics.tmHeight + 2 * GetSystemMetrics(SM_CYEDGE);
@@ -250,24 +249,24 @@ void check_controls(Play& play) {
 
     const struct {
         Named control;
-        const char* class_name;
+        const wchar_t* class_name;
         RECT rect; // left, top, right, bottom in the client area; 按钮2's width is the number
         std::string_view text;
         bool visible;
         bool tab_stop;
     } expected[] = {
-        {kControls[0], "Edit", {48, 80, 48 + 96, 80 + edit_height(32)}, "", true, true},
+        {kControls[0], L"Edit", {48, 80, 48 + 96, 80 + edit_height(32)}, "", true, true},
         {kControls[1],
-         "DraveloLabel",
+         L"DraveloLabel",
          {40, 8, 40 + 296, 8 + 40},
          "系统已经藏好一个0-99的数，猜猜这个数是多少吧。",
          true,
          false},
-        {kControls[2], "Button", {176, 72, 176 + 80, 72 + 40}, "按钮", true, true},
-        {kControls[3], "DraveloLabel", {48, 48, 48 + 40, 48 + 24}, "提示：", true, false},
-        {kControls[4], "Button", {88, 56, 88 + play.bar(), 56 + 8}, "", true, true},
-        {kControls[5], "Button", {176, 184, 176 + 56, 184 + 16}, "作弊", true, true},
-        {kControls[6], "Edit", {64, 184, 64 + 88, 184 + edit_height(16)}, "", false, true},
+        {kControls[2], L"Button", {176, 72, 176 + 80, 72 + 40}, "按钮", true, true},
+        {kControls[3], L"DraveloLabel", {48, 48, 48 + 40, 48 + 24}, "提示：", true, false},
+        {kControls[4], L"Button", {88, 56, 88 + play.bar(), 56 + 8}, "", true, true},
+        {kControls[5], L"Button", {176, 184, 176 + 56, 184 + 16}, "作弊", true, true},
+        {kControls[6], L"Edit", {64, 184, 64 + 88, 184 + edit_height(16)}, "", false, true},
     };
     Report& report = play.report;
     for (const auto& each : expected) {
@@ -277,10 +276,9 @@ void check_controls(Play& play) {
             report.fail(name + ": no child window with id " + std::to_string(each.control.id));
             continue;
         }
-        char class_name[64] = {};
-        GetClassNameA(control, class_name, sizeof(class_name));
-        report.expect(lstrcmpiA(class_name, each.class_name) == 0,
-                      name + ": class " + class_name + ", expected " + each.class_name);
+        report.expect(is_class(control, each.class_name),
+                      name + ": class " + utf8_of(class_of(control)) + ", expected " +
+                          utf8_of(each.class_name));
         const RECT rect = play.game.rect_in_client(control);
         report.expect(EqualRect(&rect, &each.rect) != FALSE,
                       name + ": at " + std::to_string(rect.left) + ',' + std::to_string(rect.top) +
@@ -293,19 +291,61 @@ void check_controls(Play& play) {
         report.expect((IsWindowVisible(control) != FALSE) == each.visible,
                       name + (each.visible ? ": hidden" : ": shown"));
         report.expect(IsWindowEnabled(control) != FALSE, name + ": disabled");
-        const auto style = static_cast<DWORD>(GetWindowLongPtrA(control, GWL_STYLE));
+        const auto style = static_cast<DWORD>(GetWindowLongPtrW(control, GWL_STYLE));
         report.expect(((style & WS_TABSTOP) != 0) == each.tab_stop,
                       name + (each.tab_stop ? ": no tab stop" : ": a tab stop"));
-        const auto extended = static_cast<DWORD>(GetWindowLongPtrA(control, GWL_EXSTYLE));
-        if (lstrcmpiA(each.class_name, "Edit") == 0) {
+        const auto extended = static_cast<DWORD>(GetWindowLongPtrW(control, GWL_EXSTYLE));
+        if (lstrcmpiW(each.class_name, L"Edit") == 0) {
             report.expect((extended & WS_EX_CLIENTEDGE) != 0, name + ": no sunken edge");
             report.expect((style & ES_MULTILINE) == 0, name + ": more than one line");
         }
-        if (lstrcmpiA(each.class_name, "Button") == 0) {
+        if (lstrcmpiW(each.class_name, L"Button") == 0) {
             // Enter presses no button: none is a default button.
             report.expect((style & BS_TYPEMASK) == BS_PUSHBUTTON,
                           name + ": not a plain push button");
         }
+    }
+}
+
+std::string hex_of(std::string_view bytes) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (const char byte : bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        hex += kDigits[value >> 4];
+        hex += kDigits[value & 0xF];
+        hex += ' ';
+    }
+    return hex.empty() ? "nothing" : hex.substr(0, hex.size() - 1);
+}
+
+// A program that is not Unicode reads the game's texts in its own code page: on a Chinese system
+// they are the game's GBK bytes, as they were when the game spoke ANSI. Nothing to read elsewhere.
+void check_texts_read_as_ansi(Play& play) {
+    constexpr UINT kChinese = 936;
+    if (GetACP() != kChinese) {
+        return;
+    }
+    const struct {
+        const char* name;
+        HWND window;
+        std::string_view text;
+    } expected[] = {
+        {"the title", play.game.window(), "Dravelo3.0"},
+        {"标签1", play.control(control_id::标签1),
+         "系统已经藏好一个0-99的数，猜猜这个数是多少吧。"},
+        {"标签2", play.control(control_id::标签2), "提示："},
+        {"按钮1", play.control(control_id::按钮1), "按钮"},
+        {"作弊", play.control(control_id::作弊), "作弊"},
+    };
+    for (const auto& each : expected) {
+        char buffer[256] = {};
+        const int length = GetWindowTextA(each.window, buffer, sizeof(buffer));
+        const std::string read(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
+        const std::string gbk = gbk_of(each.text);
+        play.report.expect(read == gbk, std::string(each.name) + ": GetWindowTextA read " +
+                                            hex_of(read) + ", not the GBK bytes of \"" +
+                                            std::string(each.text) + "\", " + hex_of(gbk));
     }
 }
 
@@ -356,6 +396,18 @@ void check_guess_too_small(Play& play) {
     answer_with_key(play, box, VK_ESCAPE, "Esc");
     expect_back_from_box(play, "after the box");
     play.report.expect_number(play.bar(), bar, "按钮2's width after a wrong guess");
+}
+
+// Typed as an input method types them, and repeated in the box as they were typed.
+void check_guess_outside_gbk(Play& play) {
+    const int bar = play.bar();
+    const std::string guess = std::to_string(bar + 1) + std::string(kOutsideGbk);
+    type_into_guess_box(play, guess);
+    play.game.click(play.control(control_id::按钮1));
+    HWND const box = expect_box(play, std::string(kTooBig) + guess,
+                                "a guess of " + guess + " above " + std::to_string(bar));
+    answer_with_ok(play, box);
+    expect_back_from_box(play, "after the box");
 }
 
 // The two boxes of a correct guess, then a new number.
@@ -457,11 +509,15 @@ struct Check {
 constexpr Check kChecks[] = {
     {"the game window: title, size, centred, frame", check_window},
     {"the controls: class, rectangle, text, visibility, tab stop", check_controls},
+    {"in code page 936, the texts read by an ANSI program are the game's GBK bytes",
+     check_texts_read_as_ansi},
     {"at the start: the bar from 0 to 99, the focus in 猜数", check_start},
     {"Enter in 猜数 submits nothing", check_enter_submits_nothing},
     {"a guess above the bar: one box, clicks blocked, then the focus on 按钮1",
      check_guess_too_big},
     {"a guess below the bar, the box closed with Esc", check_guess_too_small},
+    {"a guess with characters outside GBK comes back unchanged in the box",
+     check_guess_outside_gbk},
     {"a correct guess: two boxes, then a new bar", check_guess_correct},
     {"full-width digits are judged as the number", check_full_width_digits},
     {"作弊 shows the number in 编辑框1, then hides it", check_cheat_toggle},
@@ -469,8 +525,8 @@ constexpr Check kChecks[] = {
     {"Esc ends the game with exit code 0", check_escape_ends},
 };
 
-void print(const std::string& gbk_line) {
-    std::printf("%s\n", utf8_of(gbk_line).c_str());
+void print(const std::string& line) {
+    std::printf("%s\n", line.c_str());
     (void)std::fflush(stdout);
 }
 

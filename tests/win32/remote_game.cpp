@@ -30,8 +30,18 @@ INPUT key_input(WORD virtual_key, bool up) {
     INPUT input{};
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = virtual_key;
-    input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(virtual_key, MAPVK_VK_TO_VSC));
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtual_key, MAPVK_VK_TO_VSC));
     input.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0U) | (extended_key(virtual_key) ? KEYEVENTF_EXTENDEDKEY : 0U);
+    return input;
+}
+
+// One UTF-16 unit, as an input method or an on-screen keyboard sends it: the system makes it a
+// VK_PACKET key, which TranslateMessage turns into WM_CHAR with the unit.
+INPUT unit_input(wchar_t unit, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wScan = static_cast<WORD>(unit);
+    input.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0U);
     return input;
 }
 
@@ -40,16 +50,6 @@ INPUT button_input(DWORD flags) {
     input.type = INPUT_MOUSE;
     input.mi.dwFlags = flags;
     return input;
-}
-
-std::string class_of(HWND window) {
-    std::array<char, 64> name{};
-    const int length = GetClassNameA(window, name.data(), static_cast<int>(name.size()));
-    return {name.data(), static_cast<std::size_t>(length > 0 ? length : 0)};
-}
-
-bool same_class(HWND window, const char* name) {
-    return lstrcmpiA(class_of(window).c_str(), name) == 0;
 }
 
 struct WindowSearch {
@@ -61,7 +61,7 @@ BOOL CALLBACK find_game_window(HWND window, LPARAM parameter) {
     auto* search = reinterpret_cast<WindowSearch*>(parameter);
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
-    if (owner == search->process_id && same_class(window, kGameWindowClass)) {
+    if (owner == search->process_id && is_class(window, kGameWindowClass)) {
         search->found = window;
         return FALSE;
     }
@@ -69,7 +69,7 @@ BOOL CALLBACK find_game_window(HWND window, LPARAM parameter) {
 }
 
 BOOL CALLBACK collect_box(HWND window, LPARAM parameter) {
-    if (IsWindowVisible(window) != FALSE && same_class(window, kMessageBoxClass)) {
+    if (IsWindowVisible(window) != FALSE && is_class(window, kMessageBoxClass)) {
         reinterpret_cast<std::vector<HWND>*>(parameter)->push_back(window);
     }
     return TRUE;
@@ -86,9 +86,9 @@ GUITHREADINFO thread_info(DWORD thread_id) {
 
 DWORD_PTR send_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     DWORD_PTR result = 0;
-    if (SendMessageTimeoutA(window, message, wparam, lparam, SMTO_ABORTIFHUNG, kWaitTimeoutMs,
+    if (SendMessageTimeoutW(window, message, wparam, lparam, SMTO_ABORTIFHUNG, kWaitTimeoutMs,
                             &result) == 0) {
-        throw GameTrouble(describe_error("SendMessageTimeoutA") + " for message " +
+        throw GameTrouble(describe_error("SendMessageTimeoutW") + " for message " +
                           std::to_string(message));
     }
     return result;
@@ -121,12 +121,27 @@ std::string narrow_of(const std::wstring& wide, UINT code_page) {
 
 } // namespace
 
-std::string utf8_of(std::string_view ansi) {
-    return narrow_of(wide_of(ansi, kGbk), CP_UTF8);
+std::wstring wide_of(std::string_view utf8) {
+    return wide_of(utf8, CP_UTF8);
 }
 
-std::string ansi_of(std::string_view utf8) {
+std::string utf8_of(std::wstring_view wide) {
+    return narrow_of(std::wstring(wide), CP_UTF8);
+}
+
+std::string gbk_of(std::string_view utf8) {
+    constexpr UINT kGbk = 936;
     return narrow_of(wide_of(utf8, CP_UTF8), kGbk);
+}
+
+std::wstring class_of(HWND window) {
+    std::array<wchar_t, 64> name{};
+    const int length = GetClassNameW(window, name.data(), static_cast<int>(name.size()));
+    return {name.data(), static_cast<std::size_t>(length > 0 ? length : 0)};
+}
+
+bool is_class(HWND window, const wchar_t* name) {
+    return lstrcmpiW(class_of(window).c_str(), name) == 0;
 }
 
 void let_wine_draw_frames() {
@@ -158,15 +173,16 @@ bool wait_until(const std::function<bool()>& done, DWORD timeout_ms) {
 RemoteGame::RemoteGame(const std::string& path, const std::string& arguments) {
     std::string program = path;
     std::replace(program.begin(), program.end(), '/', '\\');
-    std::string command_line = '"' + program + '"';
+    const std::wstring wide_program = wide_of(program);
+    std::wstring command_line = L'"' + wide_program + L'"';
     if (!arguments.empty()) {
-        command_line += ' ' + arguments;
+        command_line += L' ' + wide_of(arguments);
     }
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
-    if (CreateProcessA(program.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                       nullptr, &startup, &process_) == FALSE) {
-        throw GameTrouble(describe_error("CreateProcessA") + " for " + program);
+    if (CreateProcessW(wide_program.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0,
+                       nullptr, nullptr, &startup, &process_) == FALSE) {
+        throw GameTrouble(describe_error("CreateProcessW") + " for " + program);
     }
     try {
         // Up as a player first sees it: shown, active, a control focused.
@@ -195,7 +211,8 @@ RemoteGame::RemoteGame(const std::string& path, const std::string& arguments) {
         }
         if (!shown) {
             throw GameTrouble(search.found == nullptr
-                                  ? program + " showed no window of class " + kGameWindowClass
+                                  ? program + " showed no window of class " +
+                                        utf8_of(kGameWindowClass)
                                   : program + ": the game window never became active with a "
                                               "control focused");
         }
@@ -222,7 +239,7 @@ void RemoteGame::end() {
     }
     if (WaitForSingleObject(process_.hProcess, 0) != WAIT_OBJECT_0) {
         if (window_ != nullptr && IsWindow(window_) != FALSE) {
-            PostMessageA(window_, WM_CLOSE, 0, 0);
+            PostMessageW(window_, WM_CLOSE, 0, 0);
         }
         if (WaitForSingleObject(process_.hProcess, kWaitTimeoutMs) != WAIT_OBJECT_0) {
             TerminateProcess(process_.hProcess, 1);
@@ -239,7 +256,9 @@ HWND RemoteGame::control(int id) const {
 }
 
 bool RemoteGame::running() const {
-    return window_ != nullptr && IsWindow(window_) != FALSE;
+    // A window being destroyed is hidden first, while its handle still holds for a moment: that
+    // game has ended for the player, and what is left of the window is not to be read.
+    return window_ != nullptr && IsWindow(window_) != FALSE && IsWindowVisible(window_) != FALSE;
 }
 
 std::optional<DWORD> RemoteGame::wait_for_exit(DWORD timeout_ms) {
@@ -262,12 +281,13 @@ HWND RemoteGame::active() const {
 }
 
 std::string RemoteGame::text(HWND window) {
-    // The length is in bytes of the ANSI text or more; the copy says how much it wrote.
+    // The length is in UTF-16 units or more; the copy says how much it wrote.
     const DWORD_PTR length = send_message(window, WM_GETTEXTLENGTH, 0, 0);
-    std::string buffer(2 * length + 2, '\0');
-    send_message(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
-    buffer.resize(std::strlen(buffer.c_str()));
-    return buffer;
+    std::wstring buffer(length + 1, L'\0');
+    const DWORD_PTR copied =
+        send_message(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
+    buffer.resize(copied < buffer.size() ? copied : 0);
+    return utf8_of(buffer);
 }
 
 RECT RemoteGame::outer_rect(HWND window) {
@@ -299,9 +319,9 @@ std::string RemoteGame::box_text(HWND box) {
 }
 
 std::string RemoteGame::caption(HWND top_level) {
-    std::array<char, 512> buffer{};
-    const int length = GetWindowTextA(top_level, buffer.data(), static_cast<int>(buffer.size()));
-    return {buffer.data(), static_cast<std::size_t>(length > 0 ? length : 0)};
+    std::array<wchar_t, 512> buffer{};
+    const int length = GetWindowTextW(top_level, buffer.data(), static_cast<int>(buffer.size()));
+    return utf8_of({buffer.data(), static_cast<std::size_t>(length > 0 ? length : 0)});
 }
 
 void RemoteGame::send(std::vector<INPUT> inputs) {
@@ -325,10 +345,11 @@ void RemoteGame::settle() {
             const GUITHREADINFO info = thread_info(thread_id_);
             throw GameTrouble("the game took no input for " + std::to_string(kWaitTimeoutMs) +
                               " ms (the game's active window: \"" +
-                              utf8_of(caption(info.hwndActive)) + "\", its focus: " +
-                              (info.hwndFocus != nullptr ? class_of(info.hwndFocus) : "none") +
-                              ", the foreground window: \"" +
-                              utf8_of(caption(GetForegroundWindow())) + "\")");
+                              caption(info.hwndActive) + "\", its focus: " +
+                              (info.hwndFocus != nullptr ? utf8_of(class_of(info.hwndFocus))
+                                                         : "none") +
+                              ", the foreground window: \"" + caption(GetForegroundWindow()) +
+                              "\")");
         }
     }
 }
@@ -358,26 +379,32 @@ void RemoteGame::press(WORD virtual_key, unsigned modifiers) {
 }
 
 void RemoteGame::type(std::string_view text) {
-    for (std::size_t at = 0; at < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[at]);
-        if (byte >= 0x20 && byte < 0x7F) {
-            const SHORT key = VkKeyScanA(static_cast<char>(byte));
+    const std::wstring units = wide_of(text);
+    for (std::size_t at = 0; at < units.size();) {
+        const wchar_t unit = units[at];
+        if (unit >= 0x20 && unit < 0x7F) {
+            const SHORT key = VkKeyScanW(unit);
             if (key != -1) {
                 press(LOBYTE(key), HIBYTE(key) & (kShift | kCtrl | kAlt));
                 ++at;
                 continue;
             }
         }
-        // No key types it: handed over whole, as an input method does.
-        const std::size_t length =
-            IsDBCSLeadByteEx(kGbk, byte) != FALSE && at + 1 < text.size() ? 2 : 1;
-        const std::string character(text.substr(at, length));
-        at += length;
+        // No key types it: its UTF-16 units, both of a surrogate pair, as an input method sends
+        // them.
+        const bool pair = unit >= 0xD800 && unit <= 0xDBFF && at + 1 < units.size();
+        const std::size_t length = pair ? 2 : 1;
         HWND const target = focus();
-        if (target == nullptr || !same_class(target, "Edit")) {
+        if (target == nullptr || !is_class(target, L"Edit")) {
             throw GameTrouble("no edit box holds the focus to take typed text");
         }
-        send_message(target, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(character.c_str()));
+        std::vector<INPUT> inputs;
+        for (std::size_t each = at; each < at + length; ++each) {
+            inputs.push_back(unit_input(units[each], false));
+            inputs.push_back(unit_input(units[each], true));
+        }
+        at += length;
+        send(std::move(inputs));
         settle();
     }
 }
@@ -463,8 +490,8 @@ void RemoteGame::click_close_box(HWND top_level) {
 }
 
 void RemoteGame::set_text(HWND edit, std::string_view text) {
-    const std::string copy(text);
-    send_message(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(copy.c_str()));
+    const std::wstring wide = wide_of(text);
+    send_message(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
     settle();
 }
 

@@ -4,7 +4,6 @@
 #include "tests/scenarios/player.h"
 
 #include <algorithm>
-#include <atomic>
 #include <exception>
 #include <utility>
 
@@ -41,37 +40,16 @@ WORD virtual_key_of(KeyName key) {
     return 0;
 }
 
-// A name of its own for each driver, so that games played side by side never share a clock.
-std::string new_block_name() {
-    static std::atomic<unsigned> count{0};
-    return "Local\\dravelo-test-uptime-" + std::to_string(GetCurrentProcessId()) + '-' +
-           std::to_string(++count);
-}
-
 } // namespace
 
-Win32Driver::Win32Driver(std::string program)
-    : program_(std::move(program)), block_name_(new_block_name()) {
-    block_ = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
-                                sizeof(std::uint32_t), block_name_.c_str());
-    if (block_ != nullptr) {
-        uptime_ = static_cast<volatile LONG*>(
-            MapViewOfFile(block_, FILE_MAP_WRITE, 0, 0, sizeof(std::uint32_t)));
-    }
-    if (uptime_ == nullptr) {
-        troubles_.push_back("no shared memory for the uptime (error " +
-                            std::to_string(GetLastError()) + ")");
+Win32Driver::Win32Driver(std::string program) : program_(std::move(program)) {
+    if (!block_.ready()) {
+        troubles_.push_back(block_.trouble());
     }
 }
 
 Win32Driver::~Win32Driver() {
-    game_.reset();
-    if (uptime_ != nullptr) {
-        UnmapViewOfFile(const_cast<LONG*>(uptime_));
-    }
-    if (block_ != nullptr) {
-        CloseHandle(block_);
-    }
+    game_.reset(); // before the block it reads
 }
 
 void Win32Driver::answer_boxes_with(BoxHandler& handler) {
@@ -79,11 +57,11 @@ void Win32Driver::answer_boxes_with(BoxHandler& handler) {
 }
 
 bool Win32Driver::start() {
-    if (uptime_ == nullptr) {
+    if (!block_.ready()) {
         return false;
     }
     try {
-        game_ = std::make_unique<RemoteGame>(program_, block_name_);
+        game_ = std::make_unique<RemoteGame>(program_, block_.name());
     } catch (const std::exception& error) {
         troubles_.push_back(error.what());
         return false;
@@ -151,8 +129,7 @@ void Win32Driver::answer_boxes() {
         HWND const box = boxes.front();
         // A player reads the box once it is up and has taken the activation from the game.
         game_->wait_until_answerable(box);
-        const BoxSeen seen{win32_tests::utf8_of(RemoteGame::caption(box)),
-                           win32_tests::utf8_of(RemoteGame::box_text(box))};
+        const BoxSeen seen{RemoteGame::caption(box), RemoteGame::box_text(box)};
         answering_.push_back(box);
         const BoxAnswer how = handler_ != nullptr ? handler_->box_opened(seen) : BoxAnswer::ok;
         answering_.pop_back();
@@ -186,14 +163,12 @@ void Win32Driver::answer_boxes() {
 }
 
 void Win32Driver::set_uptime(std::uint32_t milliseconds) {
-    if (uptime_ != nullptr) {
-        InterlockedExchange(uptime_, static_cast<LONG>(milliseconds));
-    }
+    block_.set_uptime(milliseconds);
 }
 
 void Win32Driver::type_text(std::string_view /*control*/, std::string_view text) {
     // The control holds the focus: the keys go there.
-    play([&] { game_->type(win32_tests::ansi_of(text)); });
+    play([&] { game_->type(text); });
 }
 
 void Win32Driver::click(std::string_view name) {
@@ -238,8 +213,8 @@ Observation Win32Driver::observe() {
         seen.bar = bar.right - bar.left;
         HWND const cheat_box = control("编辑框1");
         seen.cheat_shown = IsWindowVisible(cheat_box) != FALSE;
-        seen.cheat_text = win32_tests::utf8_of(RemoteGame::text(cheat_box));
-        seen.guess_text = win32_tests::utf8_of(RemoteGame::text(control("猜数")));
+        seen.cheat_text = RemoteGame::text(cheat_box);
+        seen.guess_text = RemoteGame::text(control("猜数"));
     } catch (const std::exception& error) {
         abandon(error.what());
     }

@@ -7,6 +7,7 @@
 #include "tests/scenarios/driver.h"
 #include "tests/scenarios/scenario.h"
 #include "tests/win32/remote_game.h"
+#include "tests/win32/uptime_block.h"
 
 #include <cstdint>
 #include <memory>
@@ -55,9 +56,7 @@ class Win32Driver final : public GameDriver {
     void abandon(const std::string& why);
 
     std::string program_;
-    std::string block_name_;
-    HANDLE block_ = nullptr;
-    volatile LONG* uptime_ = nullptr;
+    win32_tests::UptimeBlock block_;
     std::unique_ptr<win32_tests::RemoteGame> game_;
     BoxHandler* handler_ = nullptr;
     std::vector<HWND> answering_; // boxes handed to the handler and not yet closed
