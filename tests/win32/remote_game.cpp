@@ -452,14 +452,17 @@ void RemoteGame::click_at(POINT screen) {
     };
     const LONG x = normalised(screen.x, GetSystemMetrics(SM_CXSCREEN));
     const LONG y = normalised(screen.y, GetSystemMetrics(SM_CYSCREEN));
-    std::vector<INPUT> inputs;
-    for (const DWORD button : {DWORD{0}, DWORD{MOUSEEVENTF_LEFTDOWN}, DWORD{MOUSEEVENTF_LEFTUP}}) {
+    const auto at_point = [&](DWORD button) {
         INPUT input = button_input(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | button);
         input.mi.dx = x;
         input.mi.dy = y;
-        inputs.push_back(input);
-    }
-    send(std::move(inputs));
+        return input;
+    };
+    // The pointer goes there first, and the game takes the move (and what the windows under it
+    // make of it) before the button goes down, as when a player moves the mouse and then clicks.
+    send({at_point(0)});
+    settle();
+    send({at_point(MOUSEEVENTF_LEFTDOWN), at_point(MOUSEEVENTF_LEFTUP)});
     settle();
 }
 
