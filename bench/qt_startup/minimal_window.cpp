@@ -23,8 +23,14 @@ int main(int argc, char* argv[]) {
     (new QPushButton(QStringLiteral("按钮"), &window))->setGeometry(176, 72, 80, 40);
     (new QLabel(QStringLiteral("系统已经藏好一个0-99的数，猜猜这个数是多少吧。"), &window))
         ->setGeometry(40, 8, 296, 40);
-    (new QLineEdit(&window))->setGeometry(48, 80, 96, 32);
+    auto* guess = new QLineEdit(&window);
+    guess->setGeometry(48, 80, 96, 32);
 
+    // Shown as the player sees the game: active, with the focus in the guess box. A window
+    // manager would activate both programs' windows; the benchmark runs without one.
+    guess->setFocus();
     window.show();
+    window.raise();
+    window.activateWindow();
     return QApplication::exec();
 }

@@ -2,8 +2,8 @@
 // its exec to the mapping of its first top-level window and to the first frame in which that
 // window is drawn whole, and its peak resident set size.
 //
-//   startup_probe [--timeout-ms N] [--settle-ms N] [--quiet-ms N] [--stop-at-frame K] [--]
-//                 PROGRAM [ARGUMENTS...]
+//   startup_probe [--timeout-ms N] [--settle-ms N] [--quiet-ms N] [--stop-at-frame K]
+//                 [--stop-at-map] [--] PROGRAM [ARGUMENTS...]
 //   -> startup_ms=12.345 first_frame_ms=20.123 frame=2 frames=3 peak_rss_kb=45678 cpu_ms=20.000
 //      cpu_frame_ms=25.000
 //
@@ -25,7 +25,7 @@
 //
 // --stop-at-frame K ends the program at its K-th frame instead (for counting instructions under
 // valgrind, where frames cannot be compared as they come): the first whole frame's number K comes
-// from timed runs.
+// from timed runs. --stop-at-map ends it at the map, and the line has no frame's fields.
 //
 // The program is then ended with SIGTERM, with whatever it started, and reaped with wait4, whose
 // rusage holds the peak RSS. Exit status: 0 measured, 1 usage or setup error, 2 no window in time,
@@ -82,8 +82,7 @@ Nanoseconds cpu_time_of(pid_t pid) {
 [[noreturn]] void usage() {
     (void)std::fputs(
         "usage: startup_probe [--timeout-ms N] [--settle-ms N] [--quiet-ms N] [--stop-at-frame K] "
-        "[--] PROGRAM "
-        "[ARGS...]\n",
+        "[--stop-at-map] [--] PROGRAM [ARGS...]\n",
         stderr);
     std::exit(1);
 }
@@ -172,6 +171,7 @@ int main(int argc, char* argv[]) {
     int settle_ms = 1000;
     int quiet_ms = 150;
     int stop_at_frame = 0;
+    bool stop_at_map = false;
     int first = 1;
     for (; first < argc; ++first) {
         const std::string_view option{argv[first]};
@@ -181,6 +181,10 @@ int main(int argc, char* argv[]) {
         }
         if (option.size() < 2 || option.substr(0, 2) != "--") {
             break;
+        }
+        if (option == "--stop-at-map") {
+            stop_at_map = true;
+            continue;
         }
         if (first + 1 >= argc) {
             usage();
@@ -295,6 +299,10 @@ int main(int argc, char* argv[]) {
                 cpu_at_map = cpu_time_of(pid);
                 settle_cap = now + Nanoseconds{settle_ms} * 1'000'000;
                 settled_at = settle_cap;
+                if (stop_at_map) {
+                    stopped = true;
+                    break;
+                }
             } else if (event.type == damage_event + XDamageNotify) {
                 const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
                 XDamageSubtract(display, damage.damage, None, None);
@@ -303,6 +311,9 @@ int main(int argc, char* argv[]) {
                     heard_at = now;
                 }
             }
+        }
+        if (stopped) {
+            break;
         }
         if (damaged) {
             Frame& frame = frames.emplace_back();
@@ -352,6 +363,12 @@ int main(int argc, char* argv[]) {
         (void)std::fprintf(stderr, "startup_probe: %s mapped no window within %d ms\n",
                            command[0], timeout_ms);
         return 2;
+    }
+    if (stop_at_map) {
+        std::printf("startup_ms=%.3f peak_rss_kb=%ld cpu_ms=%.3f\n",
+                    to_milliseconds(mapped_at - *exec_time), usage.ru_maxrss,
+                    to_milliseconds(cpu_at_map));
+        return 0;
     }
     const Frame* whole = nullptr;
     int whole_number = 0;
