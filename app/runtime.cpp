@@ -19,7 +19,8 @@ bool is_readable(const WindowDefinition& definition) noexcept {
     if (definition.entries.empty() || definition.entries[0].kind != ControlKind::window) {
         return false;
     }
-    return std::ranges::none_of(definition.entries.subspan(1), [](const Entry& entry) {
+    const std::span<const Entry> controls = definition.entries.subspan(1);
+    return std::none_of(controls.begin(), controls.end(), [](const Entry& entry) {
         return entry.kind == ControlKind::window;
     });
 }

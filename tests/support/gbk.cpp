@@ -5,6 +5,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#elif defined(__EMSCRIPTEN__)
+#include <emscripten.h>
 #else
 #include <cerrno>
 #include <iconv.h>
@@ -71,6 +73,49 @@ std::string convert(std::string_view input, UINT to, UINT from) {
     return from_wide(to_wide(input, from), to);
 }
 
+#elif defined(__EMSCRIPTEN__)
+
+// Emscripten's libc converts no GBK: the tests under node convert with the browser build's
+// codec (platform/web/page/gbk_codec.js, loaded before the program), which the browser's own
+// decoder defines, independently of how the program's texts were made.
+// clang-format off
+// The GBK bytes of UTF-8 text, kept until `take_converted`; -1 when a character has no GBK form
+// (GB18030 gives it four bytes, or it does not come back as it was).
+EM_JS(int, convert_to_gbk, (const char* text, std::size_t size), {
+    const unicode = new TextDecoder("utf-8", {fatal: true}).decode(HEAPU8.subarray(text, text + size));
+    const bytes = DraveloGbk.encode(unicode);
+    for (let i = 0; i < bytes.length; ++i) {
+        if (bytes[i] >= 0x81 && i + 1 < bytes.length && bytes[i + 1] >= 0x30 && bytes[i + 1] <= 0x39) {
+            return -1;
+        }
+        i += bytes[i] >= 0x81 ? 1 : 0;
+    }
+    if (DraveloGbk.decode(bytes) !== unicode) {
+        return -1;
+    }
+    Module.converted = bytes;
+    return bytes.length;
+});
+EM_JS(int, convert_to_utf8, (const char* bytes, std::size_t size), {
+    Module.converted = new TextEncoder().encode(DraveloGbk.decode(HEAPU8.subarray(bytes, bytes + size)));
+    return Module.converted.length;
+});
+EM_JS(void, take_converted, (char* buffer), {
+    HEAPU8.set(Module.converted, buffer);
+    Module.converted = null;
+});
+// clang-format on
+
+std::string take(int size) {
+    if (size < 0) {
+        (void)std::fprintf(stderr, "a text has no GBK form\n");
+        std::abort();
+    }
+    std::string output(static_cast<std::size_t>(size), '\0');
+    take_converted(output.data());
+    return output;
+}
+
 #else
 
 std::string convert(std::string_view input, const char* to, const char* from) {
@@ -100,6 +145,18 @@ constexpr const char* kUtf8 = "UTF-8";
 
 } // namespace
 
+#ifdef __EMSCRIPTEN__
+
+std::string gbk(std::string_view utf8_text) {
+    return take(convert_to_gbk(utf8_text.data(), utf8_text.size()));
+}
+
+std::string utf8(std::string_view gbk_bytes) {
+    return take(convert_to_utf8(gbk_bytes.data(), gbk_bytes.size()));
+}
+
+#else
+
 std::string gbk(std::string_view utf8_text) {
     return convert(utf8_text, kGbk, kUtf8);
 }
@@ -107,5 +164,7 @@ std::string gbk(std::string_view utf8_text) {
 std::string utf8(std::string_view gbk_bytes) {
     return convert(gbk_bytes, kUtf8, kGbk);
 }
+
+#endif
 
 } // namespace dravelo::testing

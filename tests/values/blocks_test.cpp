@@ -105,7 +105,7 @@ TEST(Blocks, ComeFromTheInstalledHeap) {
 }
 
 TEST(Blocks, WithoutAFatalErrorHandlerExhaustionAborts) {
-    EXPECT_DEATH((void)alloc_block(std::numeric_limits<std::size_t>::max()), "");
+    EXPECT_DEATH_IF_SUPPORTED((void)alloc_block(std::numeric_limits<std::size_t>::max()), "");
 }
 
 } // namespace

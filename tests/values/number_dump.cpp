@@ -7,10 +7,10 @@
 // The texts come from a fixed pseudo-random sequence: short and long decimals, every exponent
 // letter, values near the ends of the range and near the halfway points between doubles, white
 // space, signs, and full-width forms of all of these.
+#include "tests/support/double_bits.h"
 #include "values/text_to_number.h"
 
 #include <array>
-#include <bit>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -59,7 +59,7 @@ std::string decimal(Random& random) {
         text = digits(random, 1 + random.below(30)) + "." + digits(random, random.below(40));
         break;
     default: { // a double printed in full, or nudged in its last digits
-        const auto value = std::bit_cast<double>(random.next() & 0x7FEFFFFFFFFFFFFF);
+        const auto value = dravelo::testing::double_of(random.next() & 0x7FEFFFFFFFFFFFFF);
         std::array<char, 64> buffer{};
         (void)std::snprintf(buffer.data(), buffer.size(), "%.*e",
                             16 + static_cast<int>(random.below(4)), value);
@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
     for (unsigned long i = 0; i < count; ++i) {
         const std::string input = text(random);
         const double value = dravelo::text_to_number(input.c_str());
-        std::printf("%016" PRIx64 " ", std::bit_cast<std::uint64_t>(value));
+        std::printf("%016" PRIx64 " ", dravelo::testing::bits_of(value));
         for (const char c : input) {
             std::printf("%02x", static_cast<unsigned>(static_cast<unsigned char>(c)));
         }

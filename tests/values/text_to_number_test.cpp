@@ -1,7 +1,7 @@
+#include "tests/support/double_bits.h"
 #include "tests/support/gbk.h"
 #include "values/text_to_number.h"
 
-#include <bit>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
@@ -23,7 +23,7 @@ struct Case {
 std::string hex_bits(double value) {
     char buffer[24];
     (void)std::snprintf(buffer, sizeof buffer, "0x%016llx",
-                        static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(value)));
+                        static_cast<unsigned long long>(testing::bits_of(value)));
     return buffer;
 }
 
@@ -55,7 +55,7 @@ std::string shown(const std::string& text) {
 void expect_conversions(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
         const double actual = text_to_number(c.text.c_str());
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(actual), std::bit_cast<std::uint64_t>(c.expected))
+        EXPECT_EQ(testing::bits_of(actual), testing::bits_of(c.expected))
             << "text " << shown(c.text) << " gave " << actual << " (" << hex_bits(actual)
             << "), expected " << c.expected << " (" << hex_bits(c.expected) << ")";
     }
@@ -258,7 +258,7 @@ TEST(TextToNumber, LoneLeadByteAtTheEndIsDropped) {
 }
 
 TEST(TextToNumber, AbsentTextReadsAsEmpty) {
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(text_to_number(nullptr)), 0u);
+    EXPECT_EQ(testing::bits_of(text_to_number(nullptr)), 0u);
 }
 
 TEST(TextToNumber, LeavesTheTextUnchanged) {

@@ -1,0 +1,156 @@
+// Between the core's texts (GBK bytes) and the page's (Unicode). Both directions go through
+// GB18030, which agrees with GBK on every GBK character and encodes every other character too, as
+// the Qt build converts. The browser decodes (TextDecoder); the encoder is the decoder's inverse,
+// derived from it the first time a text leaves the page, so that the two can never disagree.
+"use strict";
+
+var DraveloGbk = (() => {
+  const decoder = new TextDecoder("gb18030");
+  // The browser reads A3A0 as the ideographic space (as A1A1); GB18030-2005, and so the Qt build,
+  // as U+E5E5, which has no other code. The page keeps it so, so that U+E5E5 round-trips too.
+  const kE5E5Lead = 0xa3;
+  const kE5E5Trail = 0xa0;
+
+  // Where each character of GB18030 bytes ends: one byte below 0x80, four when a digit follows
+  // the lead byte, otherwise two.
+  function decodeKeepingE5E5(bytes) {
+    let text = "";
+    let from = 0;
+    for (let at = 0; at < bytes.length;) {
+      const lead = bytes[at];
+      const next = at + 1 < bytes.length ? bytes[at + 1] : -1;
+      const length = lead < 0x81 || lead === 0xff ? 1 : next >= 0x30 && next <= 0x39 ? 4 : 2;
+      if (lead === kE5E5Lead && next === kE5E5Trail) {
+        text += decoder.decode(bytes.subarray(from, at)) + "\ue5e5";
+        from = at + 2;
+      }
+      at += length;
+    }
+    return text + decoder.decode(bytes.subarray(from));
+  }
+  let codes = null; // a UTF-16 code unit's bytes, packed big-endian; 0: none found
+
+  function decodeAll(bytes, count) {
+    // Each sequence decodes to one code unit; a batch that did otherwise is done one at a time.
+    const text = decoder.decode(bytes);
+    if (text.length === count) {
+      return text;
+    }
+    const width = bytes.length / count;
+    let each = "";
+    for (let i = 0; i < count; ++i) {
+      const one = decoder.decode(bytes.subarray(i * width, i * width + width));
+      each += one.length === 1 ? one : "\uFFFD";
+    }
+    return each;
+  }
+
+  function derive() {
+    codes = new Uint32Array(0x10000);
+    for (let unit = 0; unit < 0x80; ++unit) {
+      codes[unit] = unit;
+    }
+    // Two bytes: lead 0x81-0xFE, trail 0x40-0x7E or 0x80-0xFE.
+    const trails = [];
+    for (let trail = 0x40; trail <= 0xfe; ++trail) {
+      if (trail !== 0x7f) {
+        trails.push(trail);
+      }
+    }
+    for (let lead = 0x81; lead <= 0xfe; ++lead) {
+      const bytes = new Uint8Array(trails.length * 2);
+      trails.forEach((trail, i) => {
+        bytes[2 * i] = lead;
+        bytes[2 * i + 1] = trail;
+      });
+      const text = decodeAll(bytes, trails.length);
+      for (let i = 0; i < trails.length; ++i) {
+        const unit = text.charCodeAt(i);
+        if (unit !== 0xfffd && codes[unit] === 0) {
+          codes[unit] = (lead << 8) | trails[i];
+        }
+      }
+    }
+    // Four bytes for the rest of the BMP: 0x81308130 up to 0x8431A439, the first 39420 of them.
+    for (let first = 0x81; first <= 0x84; ++first) {
+      for (let second = 0x30; second <= 0x39; ++second) {
+        const bytes = new Uint8Array(126 * 10 * 4);
+        let n = 0;
+        for (let third = 0x81; third <= 0xfe; ++third) {
+          for (let fourth = 0x30; fourth <= 0x39; ++fourth) {
+            bytes.set([first, second, third, fourth], 4 * n++);
+          }
+        }
+        const text = decodeAll(bytes, n);
+        for (let i = 0; i < n; ++i) {
+          // Every one of these is a character, U+FFFD among them.
+          const unit = text.charCodeAt(i);
+          if (codes[unit] === 0) {
+            codes[unit] = ((first << 24) | (second << 16) | (bytes[4 * i + 2] << 8) | bytes[4 * i + 3]) >>> 0;
+          }
+        }
+      }
+    }
+    codes[0xe5e5] = 0xa3a0;
+  }
+
+  // The four bytes of a character beyond the BMP: counted on from 0x90308130 for U+10000.
+  function beyond(codePoint, out) {
+    let index = codePoint - 0x10000;
+    const fourth = index % 10;
+    index = (index - fourth) / 10;
+    const third = index % 126;
+    index = (index - third) / 126;
+    const second = index % 10;
+    const first = (index - second) / 10;
+    out.push(0x90 + first, 0x30 + second, 0x81 + third, 0x30 + fourth);
+  }
+
+  return {
+    // The text of GBK (GB18030) bytes. A sequence that is no character becomes U+FFFD; the single
+    // byte 0x80 is the euro sign, as code page 936 reads it.
+    decode(bytes) {
+      for (let at = bytes.indexOf(kE5E5Lead); at >= 0; at = bytes.indexOf(kE5E5Lead, at + 1)) {
+        if (bytes[at + 1] === kE5E5Trail) {
+          return decodeKeepingE5E5(bytes);
+        }
+      }
+      return decoder.decode(bytes);
+    },
+    // The GB18030 bytes of a text. A lone surrogate, which is no character, becomes '?'.
+    encode(text) {
+      if (codes === null) {
+        derive();
+      }
+      const out = [];
+      for (let i = 0; i < text.length; ++i) {
+        const unit = text.charCodeAt(i);
+        if (unit < 0x80) {
+          out.push(unit);
+          continue;
+        }
+        if (unit >= 0xd800 && unit <= 0xdbff && i + 1 < text.length) {
+          const low = text.charCodeAt(i + 1);
+          if (low >= 0xdc00 && low <= 0xdfff) {
+            beyond(0x10000 + ((unit - 0xd800) << 10) + (low - 0xdc00), out);
+            ++i;
+            continue;
+          }
+        }
+        const code = codes[unit];
+        if (code === 0) {
+          out.push(0x3f);
+        } else if (code > 0xffffff) {
+          out.push(code >>> 24, (code >>> 16) & 0xff, (code >>> 8) & 0xff, code & 0xff);
+        } else {
+          out.push(code >>> 8, code & 0xff);
+        }
+      }
+      return Uint8Array.from(out);
+    },
+  };
+})();
+
+if (typeof module === "object" && module.exports) {
+  module.exports = DraveloGbk;
+}
