@@ -1,0 +1,463 @@
+// The page's side of the browser backend (platform/web/): it draws the windows, controls and
+// message boxes that the core asks for as HTML elements, and queues what the player does for the
+// core's message loop. It holds no rule of the game: the texts, names and rectangles come from the
+// core; keys that the core's rules handle (Tab, Esc, Enter) only reach the core.
+"use strict";
+
+var DraveloPage = (() => {
+  // As platform/platform.h numbers them.
+  const Kind = { window: 0, edit: 1, label: 2, button: 3 };
+  const Keys = ["Tab", "Escape", "Enter", " ", "F4", "ArrowLeft", "ArrowRight", "ArrowUp",
+                "ArrowDown", "Home", "End"];
+  const kOtherKey = Keys.length;
+  // As platform/web/loop.cpp numbers them.
+  const EventKind = { click: 1, key: 2, close: 3, changed: 4, pageFocus: 5, pageBlur: 6 };
+  const kShift = 1;
+  const kCtrl = 2;
+  const kAlt = 4;
+  // The Win32 frame of a fixed window: 3 px borders and a 19 px caption.
+  const kBorder = 3;
+  const kCaption = 19;
+  const kEditEdge = 2;
+  // The keys whose browser handling is replaced by the core's.
+  const kCoreKeys = new Set(["Tab", "Escape", "Enter"]);
+  const kFontFamily = "sans-serif";
+
+  const elements = new Map(); // handle -> { kind, element, shown, window }
+  const queue = [];
+  let wakeLoop = null;
+  const boxes = new Map(); // id -> { dialog, resolve }
+  let nextBox = 1;
+  const measure = document.createElement("canvas").getContext("2d");
+
+  function font(pixels) {
+    return `${pixels}px ${kFontFamily}`;
+  }
+
+  function post(event) {
+    queue.push(event);
+    if (wakeLoop) {
+      const wake = wakeLoop;
+      wakeLoop = null;
+      wake();
+    }
+  }
+
+  function handleOf(element) {
+    for (let at = element; at; at = at.parentElement) {
+      if (at.dataset && at.dataset.handle) {
+        return Number(at.dataset.handle);
+      }
+    }
+    return 0;
+  }
+
+  function modifiersOf(event) {
+    return (event.shiftKey ? kShift : 0) | (event.ctrlKey ? kCtrl : 0) | (event.altKey ? kAlt : 0);
+  }
+
+  function shownWindow() {
+    for (const [handle, entry] of elements) {
+      if (entry.kind === Kind.window && entry.shown) {
+        return handle;
+      }
+    }
+    return 0;
+  }
+
+  // The line of text in an edit box: inside the edge, one line high, its top (inner height - line
+  // height) / 2 below the inner top; the bands above and below it take no part in editing.
+  function placeTextLine(entry) {
+    const input = entry.element;
+    const line = entry.line;
+    const inner = Math.max(entry.height - 2 * kEditEdge, 0);
+    const band = inner > line ? Math.floor((inner - line) / 2) : 0;
+    entry.lineTop = kEditEdge + band;
+    entry.lineHeight = Math.min(line, inner);
+    input.style.paddingTop = `${entry.lineTop}px`;
+    input.style.paddingBottom = `${Math.max(entry.height - entry.lineTop - entry.lineHeight, 0)}px`;
+    input.style.lineHeight = `${entry.lineHeight}px`;
+  }
+
+  function place(entry, left, top, width, height) {
+    Object.assign(entry, { left, top, width, height });
+    const style = entry.element.style;
+    style.left = `${left}px`;
+    style.top = `${top}px`;
+    style.width = `${width}px`;
+    style.height = `${height}px`;
+    if (entry.kind === Kind.edit) {
+      placeTextLine(entry);
+    }
+  }
+
+  function describe(entry, text) {
+    entry.element.setAttribute("aria-description", text);
+  }
+
+  // Up and Down move an edit box's caret as Left and Right do: it has one line only.
+  function moveSideways(input, forward, extend) {
+    const start = input.selectionStart;
+    const end = input.selectionEnd;
+    const backward = input.selectionDirection === "backward";
+    let anchor = backward ? end : start;
+    let caret = backward ? start : end;
+    const step = (at) => {
+      const next = forward ? at + 1 : at - 1;
+      // Never inside a surrogate pair.
+      const unit = input.value.charCodeAt(forward ? at : next);
+      const pair = forward ? unit >= 0xd800 && unit <= 0xdbff : unit >= 0xdc00 && unit <= 0xdfff;
+      return Math.min(Math.max(pair ? next + (forward ? 1 : -1) : next, 0), input.value.length);
+    };
+    if (extend) {
+      caret = step(caret);
+    } else if (start !== end) {
+      caret = forward ? end : start;
+      anchor = caret;
+    } else {
+      caret = step(caret);
+      anchor = caret;
+    }
+    input.setSelectionRange(Math.min(anchor, caret), Math.max(anchor, caret),
+                            caret < anchor ? "backward" : "forward");
+  }
+
+  function onKeyDown(event) {
+    if (boxes.size > 0 || event.isComposing) {
+      return; // a box takes the keys itself
+    }
+    const handle = handleOf(event.target);
+    const entry = elements.get(handle);
+    if (!entry) {
+      return;
+    }
+    const index = Keys.indexOf(event.key);
+    const key = index >= 0 ? index : kOtherKey;
+    if (kCoreKeys.has(event.key)) {
+      event.preventDefault();
+    } else if (entry.kind === Kind.edit && (event.key === "ArrowUp" || event.key === "ArrowDown") &&
+               !event.ctrlKey && !event.altKey) {
+      event.preventDefault();
+      moveSideways(entry.element, event.key === "ArrowDown", event.shiftKey);
+    }
+    post({ kind: EventKind.key, handle, key, modifiers: modifiersOf(event) });
+  }
+
+  // A click leaves the focus where it is, except on a button, or on an edit box's line of text.
+  function onMouseDown(event) {
+    const handle = handleOf(event.target);
+    const entry = elements.get(handle);
+    if (!entry) {
+      return;
+    }
+    if (entry.kind === Kind.button && event.target === entry.element) {
+      return;
+    }
+    if (entry.kind === Kind.edit) {
+      const y = event.clientY - entry.element.getBoundingClientRect().top;
+      const x = event.clientX - entry.element.getBoundingClientRect().left;
+      if (y >= entry.lineTop && y < entry.lineTop + entry.lineHeight && x >= kEditEdge &&
+          x < entry.width - kEditEdge) {
+        return;
+      }
+    }
+    event.preventDefault();
+  }
+
+  function makeWindow(handle, title, pixels) {
+    const frame = document.createElement("div");
+    frame.className = "dravelo-window";
+    frame.dataset.handle = handle;
+    frame.tabIndex = -1;
+    frame.setAttribute("role", "group");
+    frame.setAttribute("aria-label", title);
+    frame.style.font = font(pixels);
+    frame.hidden = true;
+
+    const bar = document.createElement("div");
+    bar.className = "title-bar";
+    bar.style.height = `${kCaption}px`;
+    const icon = document.createElement("img");
+    icon.className = "title-icon";
+    icon.alt = "";
+    icon.src = document.querySelector("link[rel=icon]").href;
+    const caption = document.createElement("span");
+    caption.className = "title-text";
+    caption.textContent = title;
+    const close = document.createElement("button");
+    close.className = "close-box";
+    close.tabIndex = -1;
+    close.setAttribute("aria-label", "关闭");
+    close.addEventListener("click", () => post({ kind: EventKind.close, handle, key: 0, modifiers: 0 }));
+    bar.append(icon, caption, close);
+
+    const client = document.createElement("div");
+    client.className = "client";
+    client.style.top = `${kCaption}px`;
+    frame.append(bar, client);
+    return { frame, caption, client };
+  }
+
+  const page = {
+    encoded: null, // bytes on their way to the core (gbk_codec.cpp)
+
+    gbk(pointer) {
+      let end = pointer;
+      while (HEAPU8[end] !== 0) {
+        ++end;
+      }
+      return DraveloGbk.decode(HEAPU8.subarray(pointer, end));
+    },
+
+    viewport() {
+      return { width: document.documentElement.clientWidth, height: document.documentElement.clientHeight };
+    },
+
+    fits(pixels, text, width) {
+      measure.font = font(pixels);
+      return measure.measureText(text).width <= width;
+    },
+
+    lineHeight(pixels) {
+      measure.font = font(pixels);
+      const metrics = measure.measureText("Ag");
+      return Math.ceil(metrics.fontBoundingBoxAscent) + Math.ceil(metrics.fontBoundingBoxDescent);
+    },
+
+    createWindow(handle, title, left, top, width, height, pixels) {
+      const made = makeWindow(handle, title, pixels);
+      const entry = { kind: Kind.window, element: made.frame, caption: made.caption,
+                      client: made.client, shown: false, enabled: true, title, pixels };
+      elements.set(handle, entry);
+      document.getElementById("desktop").append(made.frame);
+      page.setRect(handle, left, top, width, height);
+    },
+
+    createControl(handle, parent, kind, name, left, top, width, height, text, disabled, tabStop) {
+      const owner = elements.get(parent);
+      let element;
+      if (kind === Kind.edit) {
+        element = document.createElement("input");
+        element.type = "text";
+        element.spellcheck = false;
+        element.autocomplete = "off";
+        element.value = text;
+        element.addEventListener("input", () => {
+          describe(elements.get(handle), element.value);
+          post({ kind: EventKind.changed, handle, key: 0, modifiers: 0 });
+        });
+      } else if (kind === Kind.button) {
+        element = document.createElement("button");
+        element.type = "button";
+        element.textContent = text;
+        element.addEventListener("click", () => post({ kind: EventKind.click, handle, key: 0, modifiers: 0 }));
+      } else {
+        element = document.createElement("div");
+        const span = document.createElement("span");
+        span.textContent = text;
+        element.append(span);
+      }
+      element.className = ["", "edit", "label", "button"][kind];
+      element.dataset.handle = handle;
+      element.dataset.tabStop = tabStop ? "1" : "0";
+      // The core moves the focus with Tab: the browser's own order has no part in it.
+      if (kind !== Kind.label) {
+        element.tabIndex = -1;
+        element.disabled = disabled;
+      }
+      element.setAttribute("aria-label", name);
+      element.hidden = true;
+      const entry = { kind, element, shown: false, window: parent, enabled: !disabled,
+                      line: page.lineHeight(owner.pixels) };
+      elements.set(handle, entry);
+      describe(entry, text);
+      place(entry, left, top, width, height);
+      owner.client.append(element);
+    },
+
+    destroy(handle) {
+      const entry = elements.get(handle);
+      if (!entry) {
+        return;
+      }
+      for (const [each, other] of [...elements]) {
+        if (each === handle || other.window === handle) {
+          elements.delete(each);
+        }
+      }
+      entry.element.remove();
+    },
+
+    placeBelow(handle, above) {
+      const entry = elements.get(handle);
+      const upper = elements.get(above);
+      const parent = entry.element.parentElement;
+      // Later siblings are drawn on top.
+      if (upper && upper.element.parentElement === parent) {
+        parent.insertBefore(entry.element, upper.element);
+      } else {
+        parent.append(entry.element);
+      }
+    },
+
+    show(handle, shown) {
+      const entry = elements.get(handle);
+      entry.shown = shown;
+      entry.element.hidden = !shown;
+    },
+
+    isVisible(handle) {
+      const entry = elements.get(handle);
+      if (!entry || !entry.shown) {
+        return false;
+      }
+      return entry.kind === Kind.window || page.isVisible(entry.window);
+    },
+
+    setEnabled(handle, enabled) {
+      const entry = elements.get(handle);
+      entry.enabled = enabled;
+      if (entry.kind === Kind.window) {
+        entry.element.inert = !enabled;
+      } else if (entry.kind !== Kind.label) {
+        entry.element.disabled = !enabled;
+      }
+    },
+
+    isEnabled(handle) {
+      const entry = elements.get(handle);
+      return Boolean(entry && entry.enabled);
+    },
+
+    rect(handle) {
+      const entry = elements.get(handle);
+      return { left: entry.left, top: entry.top, width: entry.width, height: entry.height };
+    },
+
+    setRect(handle, left, top, width, height) {
+      const entry = elements.get(handle);
+      place(entry, left, top, width, height);
+      if (entry.kind === Kind.window) {
+        entry.client.style.width = `${Math.max(width - 2 * kBorder, 0)}px`;
+        entry.client.style.height = `${Math.max(height - 2 * kBorder - kCaption, 0)}px`;
+      }
+    },
+
+    text(handle) {
+      const entry = elements.get(handle);
+      if (!entry) {
+        return "";
+      }
+      switch (entry.kind) {
+        case Kind.window:
+          return entry.title;
+        case Kind.edit:
+          return entry.element.value;
+        default:
+          return entry.element.textContent;
+      }
+    },
+
+    setText(handle, text) {
+      const entry = elements.get(handle);
+      switch (entry.kind) {
+        case Kind.window:
+          entry.title = text;
+          entry.caption.textContent = text;
+          entry.element.setAttribute("aria-label", text);
+          document.title = text;
+          return;
+        case Kind.edit:
+          entry.element.value = text;
+          entry.element.setSelectionRange(0, 0); // the caret before the text, as Win32 leaves it
+          break;
+        case Kind.label:
+          entry.element.firstChild.textContent = text;
+          break;
+        default:
+          entry.element.textContent = text;
+          break;
+      }
+      describe(entry, text);
+    },
+
+    setFocus(handle) {
+      const entry = elements.get(handle);
+      if (entry) {
+        entry.element.focus({ preventScroll: true });
+      }
+    },
+
+    focus() {
+      return boxes.size > 0 ? 0 : handleOf(document.activeElement);
+    },
+
+    pageHasFocus() {
+      return document.hasFocus();
+    },
+
+    takeEvent() {
+      return queue.shift() || null;
+    },
+
+    eventQueued() {
+      return queue.length > 0 ? Promise.resolve() : new Promise((resolve) => { wakeLoop = resolve; });
+    },
+
+    // A quit ends the wait for input, and every open box unanswered.
+    quitPosted() {
+      for (const [, box] of boxes) {
+        box.finish(0);
+      }
+      if (wakeLoop) {
+        const wake = wakeLoop;
+        wakeLoop = null;
+        wake();
+      }
+    },
+
+    openBox(text, caption, style) {
+      const id = nextBox++;
+      const box = DraveloBox.open(text, caption, style, (result) => {
+        boxes.delete(id);
+        box.resolve(result);
+      });
+      box.closed = new Promise((resolve) => { box.resolve = resolve; });
+      boxes.set(id, box);
+      return id;
+    },
+
+    boxClosed(id) {
+      return boxes.get(id).closed;
+    },
+
+    ended(code) {
+      for (const handle of [...elements.keys()]) {
+        page.destroy(handle);
+      }
+      const status = document.getElementById("ended");
+      status.querySelector(".ended-text").textContent = `游戏已结束，退出代码 ${code}。`;
+      status.hidden = false;
+      status.querySelector("button").focus();
+    },
+  };
+
+  document.addEventListener("keydown", onKeyDown, true);
+  document.addEventListener("mousedown", onMouseDown, true);
+  window.addEventListener("blur", () => {
+    const handle = shownWindow();
+    if (handle && boxes.size === 0) {
+      post({ kind: EventKind.pageBlur, handle, key: 0, modifiers: 0 });
+    }
+  });
+  window.addEventListener("focus", () => {
+    const handle = shownWindow();
+    if (handle && boxes.size === 0) {
+      post({ kind: EventKind.pageFocus, handle, key: 0, modifiers: 0 });
+    }
+  });
+  document.addEventListener("DOMContentLoaded", () => {
+    document.querySelector("#ended button").addEventListener("click", () => location.reload());
+  });
+  return page;
+})();

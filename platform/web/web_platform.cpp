@@ -1,0 +1,81 @@
+// The browser backend's state and the process: the table of windows, the clock, the screen, the
+// end of the program.
+#include "platform/web/web_platform.h"
+
+#include "values/fatal.h"
+#include "values/message_box.h"
+
+#include <cstdlib>
+#include <emscripten.h>
+#include <utility>
+
+namespace dravelo::web {
+namespace {
+
+// clang-format off
+EM_JS(double, page_clock, (), {
+    return Math.floor(performance.timeOrigin + performance.now()) % 4294967296;
+});
+EM_JS(int, viewport_width, (), { return DraveloPage.viewport().width; });
+EM_JS(int, viewport_height, (), { return DraveloPage.viewport().height; });
+EM_JS(void, page_ended, (int code), { DraveloPage.ended(code); });
+// The program's stack waits here for good: nothing after an exit may run.
+EM_ASYNC_JS(void, wait_forever, (), { await new Promise(() => {}); });
+// clang-format on
+
+} // namespace
+
+std::uint32_t page_clock_milliseconds() {
+    return static_cast<std::uint32_t>(page_clock()); // below 2^32, so exact
+}
+
+void announce_end(int code) {
+    page_ended(code);
+}
+
+WebPlatform::WebPlatform(Clock uptime) : uptime_(std::move(uptime)) {}
+
+WebPlatform::~WebPlatform() {
+    // Nothing installed may outlive the platform it speaks to.
+    set_fatal_error_handler(nullptr);
+    set_message_box_call(nullptr);
+}
+
+WebPlatform::Slot* WebPlatform::slot(SystemWindow window) {
+    const auto index = static_cast<std::size_t>(window);
+    if (index == 0 || index > slots_.size() || !slots_[index - 1].exists) {
+        return nullptr;
+    }
+    return &slots_[index - 1];
+}
+
+SystemWindow WebPlatform::top_level_of(SystemWindow window) {
+    const Slot* found = slot(window);
+    while (found != nullptr && found->kind != ControlKind::window) {
+        window = found->parent;
+        found = slot(window);
+    }
+    return found != nullptr ? window : SystemWindow::none;
+}
+
+// Process.
+
+void WebPlatform::enter_program_directory() {
+    // A page has no folder of its own; its file system is its current directory already.
+}
+
+std::uint32_t WebPlatform::uptime_milliseconds() {
+    return uptime_();
+}
+
+Size WebPlatform::screen_size() {
+    return {viewport_width(), viewport_height()}; // the page's window stands for the screen
+}
+
+void WebPlatform::exit_process(int code) {
+    page_ended(code);
+    wait_forever();
+    std::abort(); // not reached
+}
+
+} // namespace dravelo::web
