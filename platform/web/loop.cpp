@@ -83,9 +83,18 @@ void WebPlatform::deliver(const Event& event) {
         }
         const Modifiers modifiers{(event.modifiers & kCtrl) != 0, (event.modifiers & kShift) != 0,
                                   (event.modifiers & kAlt) != 0};
-        // The page has already done what the browser does with a key, except with the keys whose
-        // handling is the core's (Tab, Esc, Enter), which a Win32 window leaves alone too.
-        (void)platform_events().on_key_down(target, static_cast<Key>(event.key), modifiers);
+        // The page has already done what the browser does with the key, except with the keys
+        // whose handling is the core's (Tab, Esc, Enter), which a Win32 window leaves alone too.
+        const bool consumed =
+            platform_events().on_key_down(target, static_cast<Key>(event.key), modifiers);
+        // What the window system does with a key that nobody consumed: Alt+F4 asks to close.
+        // A desktop browser takes Alt+F4 itself; the page sees it only where the browser leaves
+        // it alone.
+        const SystemWindow window = top_level_of(target);
+        if (!consumed && static_cast<Key>(event.key) == Key::f4 && modifiers.alt &&
+            !modifiers.ctrl && !modifiers.shift && window != SystemWindow::none) {
+            platform_events().on_close_request(window);
+        }
         break;
     }
     case EventKind::close:

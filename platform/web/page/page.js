@@ -28,6 +28,8 @@ var DraveloPage = (() => {
   let wakeLoop = null;
   const boxes = new Map(); // id -> { dialog, resolve }
   let nextBox = 1;
+  let awaitedBoxes = 0; // boxes the program waits for
+  let ended = false;
   const measure = document.createElement("canvas").getContext("2d");
 
   function font(pixels) {
@@ -230,6 +232,7 @@ var DraveloPage = (() => {
                       client: made.client, shown: false, enabled: true, title, pixels };
       elements.set(handle, entry);
       document.getElementById("desktop").append(made.frame);
+      document.title = title;
       page.setRect(handle, left, top, width, height);
     },
 
@@ -242,6 +245,17 @@ var DraveloPage = (() => {
         element.spellcheck = false;
         element.autocomplete = "off";
         element.value = text;
+        // The selection stays, unseen, while the focus is away, and is there again when it comes
+        // back: the focus coming by Tab selects nothing.
+        let kept = null;
+        element.addEventListener("blur", () => {
+          kept = [element.selectionStart, element.selectionEnd, element.selectionDirection];
+        });
+        element.addEventListener("focus", () => {
+          if (kept) {
+            element.setSelectionRange(...kept);
+          }
+        });
         element.addEventListener("input", () => {
           describe(elements.get(handle), element.value);
           post({ kind: EventKind.changed, handle, key: 0, modifiers: 0 });
@@ -404,6 +418,18 @@ var DraveloPage = (() => {
       return queue.length > 0 ? Promise.resolve() : new Promise((resolve) => { wakeLoop = resolve; });
     },
 
+    // What the program waits for: "input" in its loop, "box" in a message box, "ended", or ""
+    // while it runs. A test knows from it when the page has done with what it was given.
+    waitingFor() {
+      if (ended) {
+        return "ended";
+      }
+      if (queue.length > 0) {
+        return "";
+      }
+      return awaitedBoxes > 0 ? "box" : wakeLoop ? "input" : "";
+    },
+
     // A quit ends the wait for input, and every open box unanswered.
     quitPosted() {
       for (const [, box] of boxes) {
@@ -427,16 +453,23 @@ var DraveloPage = (() => {
       return id;
     },
 
-    boxClosed(id) {
-      return boxes.get(id).closed;
+    async boxClosed(id) {
+      ++awaitedBoxes;
+      try {
+        return await boxes.get(id).closed;
+      } finally {
+        --awaitedBoxes;
+      }
     },
 
     ended(code) {
+      ended = true;
       for (const handle of [...elements.keys()]) {
         page.destroy(handle);
       }
       const status = document.getElementById("ended");
       status.querySelector(".ended-text").textContent = `游戏已结束，退出代码 ${code}。`;
+      status.dataset.code = code;
       status.hidden = false;
       status.querySelector("button").focus();
     },

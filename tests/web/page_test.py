@@ -1,0 +1,389 @@
+#!/usr/bin/python3
+"""The game's page in headless Chromium, worked through Selenium with real input (the mouse and
+the keyboard as WebDriver's input actions deliver them) and read from its elements and their
+accessibility attributes. One browser for every test; each test loads the page afresh.
+
+    page_test.py RELEASE_PAGE TEST_PAGE [unittest options]
+
+TEST_PAGE is the game with a clock that the test sets (#uptime=N, then draveloTest.uptime).
+Run it inside tests/support/isolated-session, as every GUI test.
+"""
+
+import functools
+import http.server
+import os
+import shutil
+import sys
+import tempfile
+import threading
+import time
+import unittest
+from pathlib import Path
+
+from selenium import webdriver
+from selenium.webdriver.chrome.options import Options
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+RELEASE_PAGE = TEST_PAGE = None
+FLAGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+         "--disable-background-networking", "--disable-component-update", "--disable-sync",
+         "--window-size=800,600"]
+PATIENCE = 15  # seconds: only a page that hangs takes this long
+
+# The game window's controls, by their names, with the rectangles of the window definition:
+# (left, top, width, height) in the client area.
+CONTROLS = {
+    "编辑框1": (64, 184, 88, 16),
+    "作弊": (176, 184, 56, 16),
+    "按钮2": (88, 56, 240, 8),
+    "标签2": (48, 48, 40, 24),
+    "按钮1": (176, 72, 80, 40),
+    "标签1": (40, 8, 296, 40),
+    "猜数": (48, 80, 96, 32),
+}
+INSTRUCTIONS = "系统已经藏好一个0-99的数，猜猜这个数是多少吧。"
+
+
+class Page(unittest.TestCase):
+    driver = None
+    profile = None
+    loads = 0
+
+    @classmethod
+    def setUpClass(cls):
+        cls.profile = tempfile.mkdtemp(prefix="dravelo-page-test.")
+        options = Options()
+        options.binary_location = "/usr/bin/chromium"
+        for flag in FLAGS + [f"--user-data-dir={cls.profile}/profile"]:
+            options.add_argument(flag)
+        service = Service(executable_path="/usr/bin/chromedriver",
+                          log_path=os.path.join(cls.profile, "chromedriver.log"))
+        cls.driver = webdriver.Chrome(service=service, options=options)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        shutil.rmtree(cls.profile, ignore_errors=True)
+
+    # The page.
+
+    def load(self, uptime=42, page=None, served=None):
+        """Loads the page afresh (the test page with this first uptime) and waits until the game
+        window is up with a control focused."""
+        Page.loads += 1
+        address = served or Path(page or TEST_PAGE).resolve().as_uri()
+        self.driver.get(f"{address}?load={Page.loads}#uptime={uptime}")
+        self.wait_until(lambda: self.js("return typeof DraveloPage === 'object' && "
+                                         "DraveloPage.waitingFor() === 'input' && "
+                                         "document.activeElement.closest('.client') !== null;"),
+                        "the game window to come up")
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def wait_until(self, condition, what):
+        deadline = time.monotonic() + PATIENCE
+        while not condition():
+            if time.monotonic() > deadline:
+                self.fail(f"waited in vain for {what}")
+            time.sleep(0.005)
+
+    def settle(self):
+        """Waits until the game waits for the player again: in its loop, a box, or ended."""
+        self.wait_until(lambda: self.js("return DraveloPage.waitingFor();") != "",
+                        "the page to finish with the input")
+        return self.js("return DraveloPage.waitingFor();")
+
+    def control(self, name):
+        return self.driver.find_element(By.CSS_SELECTOR, f'.client [aria-label="{name}"]')
+
+    def focus(self):
+        return self.js("const f = document.activeElement;"
+                        "return f && f.closest('.client') && !document.querySelector('dialog[open]')"
+                        " ? f.getAttribute('aria-label') : 'none';")
+
+    def box(self):
+        boxes = self.driver.find_elements(By.CSS_SELECTOR, "dialog[open]")
+        return boxes[-1] if boxes else None
+
+    def description(self, element):
+        return element.get_attribute("aria-description")
+
+    # The player.
+
+    def click(self, element, x=None, y=None):
+        """A click where the element shows (its middle, or x, y from its top left), on whatever is
+        on top there."""
+        actions = ActionChains(self.driver)
+        if x is None:
+            actions.move_to_element(element)
+        else:
+            size = element.size
+            actions.move_to_element_with_offset(element, x - size["width"] // 2,
+                                                y - size["height"] // 2)
+        actions.click().perform()
+        return self.settle()
+
+    def keys(self, *keys):
+        ActionChains(self.driver).send_keys(*keys).perform()
+        return self.settle()
+
+    def chord(self, modifier, key):
+        ActionChains(self.driver).key_down(modifier).send_keys(key).key_up(modifier).perform()
+        return self.settle()
+
+    def answer(self, how):
+        box = self.box()
+        if how == "ok":
+            self.click(box.find_element(By.CSS_SELECTOR, ".box-buttons button"))
+        elif how == "close":
+            self.click(box.find_element(By.CSS_SELECTOR, ".close-box"))
+        else:
+            self.keys(how)
+
+    def ended_code(self):
+        ended = self.driver.find_element(By.ID, "ended")
+        self.assertEqual(ended.get_attribute("role"), "status")
+        self.assertTrue(ended.is_displayed())
+        return int(ended.get_attribute("data-code")), ended.text
+
+    # The tests.
+
+    def test_window_and_controls_as_the_core_placed_them(self):
+        self.load()
+        frame = self.driver.find_element(By.CSS_SELECTOR, ".dravelo-window")
+        viewport = self.js("return [document.documentElement.clientWidth,"
+                            " document.documentElement.clientHeight];")
+        outer = self.js("const r = arguments[0].getBoundingClientRect();"
+                         "return [r.left, r.top, r.width, r.height];", frame)
+        self.assertEqual(outer, [(viewport[0] - 380) // 2, (viewport[1] - 250) // 2, 380, 250])
+        client = self.driver.find_element(By.CSS_SELECTOR, ".dravelo-window .client")
+        client_rect = self.js("const r = arguments[0].getBoundingClientRect();"
+                               "return [r.left, r.top, r.width, r.height];", client)
+        self.assertEqual(client_rect, [outer[0] + 3, outer[1] + 22, 374, 225])
+
+        bar = frame.find_element(By.CSS_SELECTOR, ".title-bar")
+        self.assertEqual(bar.find_element(By.CSS_SELECTOR, ".title-text").text, "Dravelo3.0")
+        self.assertEqual(self.js("return arguments[0].naturalWidth;",
+                                  bar.find_element(By.CSS_SELECTOR, ".title-icon")), 16)
+        self.assertEqual(bar.find_element(By.CSS_SELECTOR, ".close-box").accessible_name, "关闭")
+        self.assertEqual(self.driver.title, "Dravelo3.0")
+
+        self.click(self.control("作弊"))  # 编辑框1 shown, with the number
+        texts = {"编辑框1": "42", "作弊": "作弊", "按钮2": "", "标签2": "提示：", "按钮1": "按钮",
+                 "标签1": INSTRUCTIONS, "猜数": ""}
+        tags = {"编辑框1": "input", "猜数": "input", "标签1": "div", "标签2": "div"}
+        for name, (left, top, width, height) in CONTROLS.items():
+            with self.subTest(control=name):
+                element = self.control(name)
+                self.assertEqual(element.tag_name, tags.get(name, "button"))
+                self.assertEqual(element.accessible_name, name)
+                self.assertEqual(self.description(element), texts[name])
+                rect = self.js("const r = arguments[0].getBoundingClientRect();"
+                                "return [r.left, r.top, r.width, r.height];", element)
+                if name == "按钮2":
+                    width = 42  # the hidden number
+                self.assertEqual(rect[:3], [client_rect[0] + left, client_rect[1] + top, width])
+                if element.tag_name == "input":
+                    # A single-line edit box is at least one line of its font and its edges.
+                    self.assertGreaterEqual(rect[3], height)
+                else:
+                    self.assertEqual(rect[3], height)
+        # The font: at most 12 px, and every label's text fits its rectangle on one line.
+        self.assertLessEqual(float(client.value_of_css_property("font-size").rstrip("px")), 12)
+        for name in ("标签1", "标签2"):
+            self.assertTrue(self.js("const l = arguments[0]; return l.scrollWidth <= l.clientWidth;",
+                                     self.control(name)), name)
+
+    def test_the_bar_is_as_wide_as_the_number_drawn(self):
+        # The uptime's remainder by 100, over the whole 32-bit cycle.
+        for uptime, number in ((4242, 42), (100, 0), (4294967295, 95), (2147483649, 49)):
+            with self.subTest(uptime=uptime):
+                self.load(uptime)
+                bar = self.control("按钮2")
+                self.assertEqual(bar.size, {"width": number, "height": 8})
+
+    def test_a_guess_too_big_answered_every_way(self):
+        self.load(42)
+        for how in ("ok", Keys.ENTER, Keys.SPACE, Keys.ESCAPE, "close"):
+            with self.subTest(answer=repr(how)):
+                self.click(self.control("猜数"), 10, 16)
+                self.assertEqual(self.focus(), "猜数")
+                self.keys("50")
+                self.assertEqual(self.click(self.control("按钮1")), "box")
+                box = self.box()
+                self.assertEqual(box.get_attribute("role"), "alertdialog")
+                self.assertEqual(box.accessible_name, "信息：")
+                text = self.driver.find_element(By.ID, box.get_attribute("aria-describedby"))
+                self.assertEqual(text.text, "大了,不是：50")
+                button = box.find_element(By.CSS_SELECTOR, ".box-buttons button")
+                self.assertEqual(button.accessible_name, "确定")
+                self.assertEqual(len(box.find_elements(By.CSS_SELECTOR, ".box-buttons button")), 1)
+                self.assertEqual(box.find_elements(By.CSS_SELECTOR, ".box-icon"), [])
+                self.assertEqual(self.js("return document.activeElement;"), button)
+                # Nothing else on the page takes input meanwhile.
+                self.click(self.control("作弊"))
+                self.keys(Keys.TAB)
+                self.assertFalse(self.control("编辑框1").is_displayed())
+                self.assertEqual(self.control("猜数").get_attribute("value"), "50")
+                self.assertEqual(self.focus(), "none")
+
+                self.answer(how)
+                self.assertIsNone(self.box())
+                self.assertEqual(self.control("猜数").get_attribute("value"), "")
+                self.assertEqual(self.focus(), "按钮1")  # back where it was
+
+    def test_too_small_then_correct_and_a_new_number(self):
+        self.load(42)
+        self.keys("7")
+        self.click(self.control("按钮1"))
+        self.assertEqual(self.box().text.splitlines()[1:2], ["小了,不是：7"])
+        self.answer("ok")
+        self.click(self.control("猜数"), 10, 16)
+        self.keys("42")
+        self.click(self.control("按钮1"))
+        self.assertIn("正确，就是：42", self.box().text)
+        self.answer(Keys.ENTER)
+        self.assertIn("按确定重新获取藏数", self.box().text)
+        self.js("draveloTest.uptime = 1234;")  # the next draw reads it
+        self.answer(Keys.ENTER)
+        self.assertIsNone(self.box())
+        self.assertEqual(self.control("按钮2").size["width"], 34)
+        self.assertEqual(self.focus(), "按钮1")
+
+    def test_the_cheat_button_shows_and_hides_the_number(self):
+        self.load(17)
+        cheat = self.control("编辑框1")
+        self.assertFalse(cheat.is_displayed())
+        self.click(self.control("作弊"))
+        self.assertTrue(cheat.is_displayed())
+        self.assertEqual(cheat.get_attribute("value"), "17")
+        self.assertEqual(self.description(cheat), "17")
+        self.assertEqual(self.js("return arguments[0].selectionStart;", cheat), 0)
+        self.click(self.control("作弊"))
+        self.assertFalse(cheat.is_displayed())
+
+    def test_tab_cycles_with_and_without_the_cheat_box(self):
+        self.load(5)
+        hidden = ["按钮1", "按钮2", "作弊", "猜数"]
+        shown = ["按钮1", "按钮2", "作弊", "编辑框1", "猜数"]
+        for order, cheat_shown in ((hidden, False), (shown, True)):
+            with self.subTest(cheat_shown=cheat_shown):
+                if cheat_shown:
+                    self.click(self.control("作弊"))
+                    self.click(self.control("猜数"), 10, 16)
+                seen = []
+                for _ in order:
+                    self.keys(Keys.TAB)
+                    seen.append(self.focus())
+                self.assertEqual(seen, order)
+                back = []
+                for _ in order:
+                    self.chord(Keys.SHIFT, Keys.TAB)
+                    back.append(self.focus())
+                self.assertEqual(back, list(reversed(order[:-1])) + [order[-1]])
+
+    def test_the_edit_box_behaves_as_a_win32_one(self):
+        self.load(42)
+        guess = self.control("猜数")
+        self.keys("12", Keys.UP, "3", Keys.DOWN, "4")  # Up as Left, Down as Right
+        self.assertEqual(guess.get_attribute("value"), "1324")
+        # The focus coming by Tab selects nothing, and the selection stays while it is away.
+        self.keys(Keys.HOME)
+        self.chord(Keys.SHIFT, Keys.RIGHT)
+        self.assertEqual(self.js("return [arguments[0].selectionStart, arguments[0].selectionEnd];",
+                                 guess), [0, 1])
+        for _ in range(4):
+            self.keys(Keys.TAB)
+        self.assertEqual(self.focus(), "猜数")
+        self.assertEqual(self.js("return [arguments[0].selectionStart, arguments[0].selectionEnd];",
+                                  guess), [0, 1])
+        # A push button does nothing with the arrows.
+        self.keys(Keys.TAB)
+        for key in (Keys.RIGHT, Keys.DOWN, Keys.LEFT, Keys.UP):
+            self.keys(key)
+            self.assertEqual(self.focus(), "按钮1")
+        # The bands above and below the line of text, and the edge, take no click.
+        height = guess.size["height"]
+        for y in (1, 3, height - 2):
+            self.click(guess, 30, y)
+            self.assertEqual(self.focus(), "按钮1", f"a click {y} px down")
+        self.click(guess, 30, height // 2)
+        self.assertEqual(self.focus(), "猜数")
+
+    def test_esc_and_the_close_box_end_the_game(self):
+        for end in ("esc", "close"):
+            with self.subTest(end=end):
+                self.load(42)
+                if end == "esc":
+                    self.assertEqual(self.keys(Keys.ESCAPE), "ended")
+                else:
+                    close = self.driver.find_element(By.CSS_SELECTOR, ".dravelo-window .close-box")
+                    self.assertEqual(self.click(close), "ended")
+                self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, ".dravelo-window"), [])
+                code, text = self.ended_code()
+                self.assertEqual(code, 0)
+                self.assertIn("0", text)
+                # It offers to start again.
+                self.driver.find_element(By.CSS_SELECTOR, "#ended button").click()
+                self.wait_until(lambda: self.driver.find_elements(By.CSS_SELECTOR, ".dravelo-window"),
+                                "the game to start again")
+
+    def test_a_character_outside_gbk_comes_back_unchanged(self):
+        self.load(42)
+        self.keys("한€")  # Hangul is not in GBK; the euro sign is
+        self.assertEqual(self.control("猜数").get_attribute("value"), "한€")
+        self.click(self.control("按钮1"))
+        text = self.driver.find_element(By.ID, self.box().get_attribute("aria-describedby"))
+        self.assertEqual(text.text, "小了,不是：한€")
+        self.answer("ok")
+
+    def test_the_fatal_error_box(self):
+        self.load(42)
+        self.js("draveloTest.refuseNextBlock = true;")
+        self.click(self.control("按钮1"))
+        box = self.box()
+        self.assertEqual(box.accessible_name, "错误")
+        self.assertEqual(len(box.find_elements(By.CSS_SELECTOR, ".box-icon.stop")), 1)
+        text = self.driver.find_element(By.ID, box.get_attribute("aria-describedby")).text
+        self.assertTrue(text.startswith("运行时出错!"), text)
+        self.assertRegex(text, "分配 [0-9]+ 字节内存失败!")
+        self.answer("ok")
+        self.assertEqual(self.settle(), "ended")
+        self.assertEqual(self.ended_code()[0], -1)
+
+    def test_the_released_page_plays_from_disk_and_from_a_web_server(self):
+        folder = Path(RELEASE_PAGE).resolve().parent
+        handler = functools.partial(QuietHandler, directory=str(folder))
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        thread = threading.Thread(target=server.serve_forever, daemon=True)
+        thread.start()
+        try:
+            served = f"http://127.0.0.1:{server.server_address[1]}/{Path(RELEASE_PAGE).name}"
+            for where in ("file", "http"):
+                with self.subTest(where=where):
+                    self.load(page=RELEASE_PAGE, served=served if where == "http" else None)
+                    self.assertLess(self.control("按钮2").size["width"], 100)
+                    # No way in to choose the hidden number.
+                    self.assertTrue(self.js("return typeof draveloTest === 'undefined';"))
+                    self.click(self.control("作弊"))
+                    width = self.control("按钮2").size["width"]
+                    self.assertEqual(self.control("编辑框1").get_attribute("value"), str(width))
+        finally:
+            server.shutdown()
+            server.server_close()
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 3:
+        sys.exit(__doc__)
+    RELEASE_PAGE, TEST_PAGE = sys.argv[1], sys.argv[2]
+    unittest.main(argv=[sys.argv[0]] + sys.argv[3:], verbosity=2)
