@@ -1,5 +1,5 @@
 # The project's entry points. Each one installs what is missing first.
-.PHONY: all deps build sanitize-build win32-build run test bench fuzz fuzz-build fuzz-smoke clean
+.PHONY: all deps build sanitize-build win32-build web-build web run test bench fuzz fuzz-build fuzz-smoke clean
 
 FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_RUNS ?= 200000
@@ -25,6 +25,16 @@ win32-build: deps
 	cmake --preset win32
 	cmake --build --preset win32
 
+# The game's page and the core's tests built with Emscripten; the tests run under node and in
+# headless Chromium.
+web-build: deps
+	cmake --preset web
+	cmake --build --preset web
+
+# The game in a browser: one page that plays opened from disk or from any web server.
+web: web-build
+	@echo "$(CURDIR)/build/web/dravelo.html"
+
 # The game on the Qt 6 Widgets backend, on this desktop's display.
 run: build
 	@build/default/platform/qt/dravelo
@@ -32,18 +42,20 @@ run: build
 # Every set of tests runs, whatever an earlier one gave; the plain build's CTest summary comes
 # last, then the sets that failed, if any. The Windows tests' Wine sessions (wineserver, Xvfb), one
 # a locale, end with them, passed or not, so that nothing is left running.
-test: build sanitize-build fuzz-smoke win32-build lint
+test: build sanitize-build fuzz-smoke win32-build web-build lint
 	@failed=""; \
 	ctest --preset sanitize || failed="$$failed sanitize"; \
 	ctest --preset win32 || failed="$$failed win32"; \
 	$(MAKE) --no-print-directory wine-stop; \
+	ctest --preset web || failed="$$failed web"; \
 	ctest --preset default || failed="$$failed default"; \
 	if [ -n "$$failed" ]; then echo "make test: failed in the test sets:$$failed" >&2; exit 1; fi
 
 .PHONY: lint
 
 # clang-tidy with the checks of .clang-tidy over all the project's sources; any finding fails.
-# It reads the builds' compile databases (configuring the fuzz and Windows builds that have none).
+# It reads the builds' compile databases (configuring the fuzz, Windows and web builds that have
+# none).
 lint: build
 	tools/lint
 

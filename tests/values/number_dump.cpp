@@ -52,12 +52,18 @@ std::string decimal(Random& random) {
             text += "." + digits(random, random.below(8));
         }
         break;
-    case 1: // as many digits as a double needs, around the halfway points between doubles
-        text = digits(random, 1) + "." + digits(random, 15 + random.below(5));
+    // The digits after the point are drawn first: one statement each, since compilers take the
+    // operands of + in different orders, and every build must draw the same texts.
+    case 1: { // as many digits as a double needs, around the halfway points between doubles
+        const std::string fraction = digits(random, 15 + random.below(5));
+        text = digits(random, 1) + "." + fraction;
         break;
-    case 2: // longer than the significant digits that count
-        text = digits(random, 1 + random.below(30)) + "." + digits(random, random.below(40));
+    }
+    case 2: { // longer than the significant digits that count
+        const std::string fraction = digits(random, random.below(40));
+        text = digits(random, 1 + random.below(30)) + "." + fraction;
         break;
+    }
     default: { // a double printed in full, or nudged in its last digits
         const auto value = dravelo::testing::double_of(random.next() & 0x7FEFFFFFFFFFFFFF);
         std::array<char, 64> buffer{};
