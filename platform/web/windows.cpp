@@ -250,17 +250,19 @@ void WebPlatform::activate(SystemWindow window) {
     }
 }
 
-// Reports a change of activation to the core, as the window system reports it.
+// Reports a change of activation to the core, as the window system reports it: the window that
+// loses it first, while it still holds the focus, so that the core notes where the focus was.
 void WebPlatform::set_active(SystemWindow window, bool active) {
-    if (active && active_ != window) {
-        if (active_ != SystemWindow::none) {
-            set_active(active_, false);
-        }
+    if (active == (active_ == window)) {
+        return;
+    }
+    if (active_ != SystemWindow::none) {
+        platform_events().on_deactivated(active_);
+        active_ = SystemWindow::none;
+    }
+    if (active) {
         active_ = window;
         platform_events().on_activated(window);
-    } else if (!active && active_ == window) {
-        platform_events().on_deactivated(window);
-        active_ = SystemWindow::none;
     }
 }
 
