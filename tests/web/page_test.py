@@ -311,6 +311,11 @@ class Page(unittest.TestCase):
         for y in (1, 3, height - 2):
             self.click(guess, 30, y)
             self.assertEqual(self.focus(), "按钮1", f"a click {y} px down")
+        # Nor do a label, the window's own face or the page around it take the focus.
+        self.click(self.control("标签1"))
+        self.click(self.driver.find_element(By.CSS_SELECTOR, ".dravelo-window .client"), 5, 150)
+        self.click(self.driver.find_element(By.ID, "desktop"), 5, 5)
+        self.assertEqual(self.focus(), "按钮1")
         self.click(guess, 30, height // 2)
         self.assertEqual(self.focus(), "猜数")
 

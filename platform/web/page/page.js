@@ -150,6 +150,9 @@ var DraveloPage = (() => {
     const handle = handleOf(event.target);
     const entry = elements.get(handle);
     if (!entry) {
+      if (event.target.closest("#desktop")) {
+        event.preventDefault(); // the page's background: the game keeps the keyboard
+      }
       return;
     }
     if (entry.kind === Kind.button && event.target === entry.element) {
