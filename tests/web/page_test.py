@@ -213,6 +213,7 @@ class Page(unittest.TestCase):
                 self.click(self.control("猜数"), 10, 16)
                 self.assertEqual(self.focus(), "猜数")
                 self.keys("50")
+                self.assertEqual(self.description(self.control("猜数")), "50")  # kept current
                 self.assertEqual(self.click(self.control("按钮1")), "box")
                 box = self.box()
                 self.assertEqual(box.get_attribute("role"), "alertdialog")
