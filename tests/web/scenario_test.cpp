@@ -19,7 +19,7 @@ namespace dravelo::scenarios {
 namespace {
 
 // One browser for every game: each game loads the page afresh.
-std::string test_page; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables): set by main
+std::string test_page; // the test page's address, from the command line
 std::unique_ptr<web_tests::Browser> browser;
 
 web_tests::Browser& the_browser() {
