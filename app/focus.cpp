@@ -1,6 +1,7 @@
 #include "app/window_rules.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace dravelo {
 namespace {
@@ -19,16 +20,20 @@ bool is_focus_candidate(const ControlRecord& record) {
 
 CoreVector<ControlRecord*> focus_order(LoadedWindow& window) {
     CoreVector<ControlRecord*> order;
-    // From the last entry to the first, so that the stable sort puts later entries first.
-    for (auto record = window.records.rbegin(); record != window.records.rend() - 1; ++record) {
+    for (auto record = window.records.begin() + 1; record != window.records.end(); ++record) {
         if (is_focus_candidate(*record)) {
             order.push_back(&*record);
         }
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [](const ControlRecord* a, const ControlRecord* b) {
-                         return a->entry->tab_order < b->entry->tab_order;
-                     });
+    // The records lie in table order in one vector, so among equal tab-order values the later
+    // entry is the higher address. A total order needs no stable sort, whose buffer would come
+    // from operator new rather than the core's heap.
+    std::sort(order.begin(), order.end(), [](const ControlRecord* a, const ControlRecord* b) {
+        if (a->entry->tab_order != b->entry->tab_order) {
+            return a->entry->tab_order < b->entry->tab_order;
+        }
+        return std::greater<>{}(a, b);
+    });
     return order;
 }
 

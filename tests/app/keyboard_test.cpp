@@ -1,6 +1,8 @@
 #include "app/properties.h"
+#include "app/runtime_state.h"
 #include "tests/sim/game_fixture.h"
 
+#include <array>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -42,6 +44,48 @@ TEST_F(Keyboard, TabCyclesOverTheShownControlsInFocusOrder) {
     });
     then_quit();
     EXPECT_EQ(play(), 0);
+}
+
+// A window whose controls have tab-order values of their own, some of them equal: the focus goes
+// by ascending value, and among equal values the later entry comes first.
+constexpr WindowId kOrderedWindow = 0x52010004;
+constexpr std::uint32_t kShownTabStop = kVisibleFlag | kTabStopFlag;
+// clang-format off
+constexpr std::array<Entry, 6> kOrderedEntries{{
+    {ControlKind::window,      "",  0x06010000, {0,   0, 300, 100}, "", kVisibleFlag,  0, "t", {}},
+    {ControlKind::push_button, "a", 0x16010301, {0,   0,  40,  20}, "", kShownTabStop, 2, "a", {}},
+    {ControlKind::edit_box,    "b", 0x16010302, {50,  0,  40,  20}, "", kShownTabStop, 0, "",  {}},
+    {ControlKind::push_button, "c", 0x16010303, {100, 0,  40,  20}, "", kShownTabStop, 1, "c", {}},
+    {ControlKind::push_button, "d", 0x16010304, {150, 0,  40,  20}, "", kShownTabStop, 0, "d", {}},
+    {ControlKind::edit_box,    "e", 0x16010305, {200, 0,  40,  20}, "", kShownTabStop, 2, "",  {}},
+}};
+// clang-format on
+constexpr std::array kOrderedDefinitions{WindowDefinition{kOrderedWindow, kOrderedEntries}};
+
+TEST(FocusOrder, AscendingTabOrderValueThenTheLaterEntryFirst) {
+    SimulatedPlatform sim;
+    sim.script.push_back([&sim] {
+        LoadedWindow& window = *find_window(kOrderedWindow);
+        // The names of the controls the focus is on, from activation and then press after press.
+        const auto walk = [&sim, &window](Modifiers modifiers, int presses) {
+            std::string names;
+            for (int i = 0;; ++i) {
+                for (const ControlRecord& record : window.records) {
+                    if (record.system_window == sim.focus()) {
+                        names += record.entry->name;
+                    }
+                }
+                if (i == presses) {
+                    return names;
+                }
+                sim.press(Key::tab, modifiers);
+            }
+        };
+        EXPECT_EQ(walk({}, 5), "dbcead");
+        EXPECT_EQ(walk({false, true, false}, 5), "daecbd");
+        sim.press(Key::escape);
+    });
+    EXPECT_EQ(sim.run_window(kOrderedDefinitions, {}, kOrderedWindow), 0);
 }
 
 TEST_F(Keyboard, TabStopsOnTheBarEvenAtZeroWidth) {
