@@ -1,10 +1,14 @@
 #include "platform/win32/controls.h"
 
+#include <cstdlib>
 #include <memory>
-#include <new>
 
 namespace dravelo::win32 {
 namespace {
+
+struct FreeMemory {
+    void operator()(void* memory) const noexcept { std::free(memory); }
+};
 
 // Labels keep the font they were given in their window's extra bytes.
 constexpr int kLabelFontSlot = 0;
@@ -29,9 +33,12 @@ void paint_label(HWND label) {
     // COLOR_BTNFACE is looked up at each paint, so the label follows the system setting.
     FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
 
+    // From the C heap: where it has no memory the label shows no text. (The core's heap would
+    // make that the fatal error, even while its own box is open; operator new(std::nothrow) is
+    // the throwing one in a try block, and would bring the exception machinery into the program.)
     const int length = GetWindowTextLengthW(label);
-    const std::unique_ptr<wchar_t[]> text(
-        new (std::nothrow) wchar_t[static_cast<std::size_t>(length) + 1]);
+    const std::unique_ptr<wchar_t, FreeMemory> text(static_cast<wchar_t*>(
+        std::malloc((static_cast<std::size_t>(length) + 1) * sizeof(wchar_t))));
     const int copied = text != nullptr ? GetWindowTextW(label, text.get(), length + 1) : 0;
     if (copied > 0) {
         HGDIOBJ const old_font = SelectObject(dc, label_font(label));

@@ -14,10 +14,10 @@
 
 #include "platform/platform.h"
 #include "platform/win32/gbk_codec.h"
+#include "values/core_allocator.h"
 
 #include <cstdint>
 #include <string_view>
-#include <vector>
 #include <windows.h>
 
 namespace dravelo::win32 {
@@ -107,7 +107,7 @@ class Win32Platform final : public Platform {
         HICON small_icon = nullptr; // ... at 16x16: title bar and taskbar
         bool window_class = false;  // registered
         bool label_class = false;
-        std::vector<Made> made;
+        CoreVector<Made> made; // from the core's heap, as its texts: exhausted is the fatal error
         // The core is being told of an activation: the focus it moves meanwhile is its own.
         bool reporting_activation = false;
     };
