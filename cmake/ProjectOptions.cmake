@@ -9,6 +9,40 @@ function(dravelo_warnings target)
     endif()
 endfunction()
 
+# dravelo.exe ships without C++ exceptions (platform/win32/CMakeLists.txt says why): its own
+# sources and the libraries it links are compiled with these options. Without exceptions the
+# unwind tables serve nothing, nor does the run-time type information, which no code asks for.
+set(DRAVELO_NO_EXCEPTIONS_OPTIONS -fno-exceptions -fno-asynchronous-unwind-tables -fno-rtti)
+
+# `dravelo_library(NAME [DEPENDS LIBRARY...] SOURCES SOURCE...)`: the static library NAME of the
+# project's own code, with its warnings, linked to the DEPENDS. The Windows build makes a second,
+# NAME_no_exceptions, from the same sources with DRAVELO_NO_EXCEPTIONS_OPTIONS and linked to the
+# DEPENDS' second builds, for dravelo.exe; the tests keep the first, since they throw through the
+# core to check that nothing leaks. Sets NAME_variants to the libraries made, for the caller's
+# further settings.
+function(dravelo_library name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "DEPENDS;SOURCES")
+    set(suffixes "")
+    if(WIN32)
+        list(APPEND suffixes _no_exceptions)
+    endif()
+    # foreach over the items, not the list: the first suffix is the empty one.
+    set(variants)
+    foreach(suffix "" ${suffixes})
+        set(library ${name}${suffix})
+        add_library(${library} STATIC ${arg_SOURCES})
+        foreach(dependency IN LISTS arg_DEPENDS)
+            target_link_libraries(${library} PUBLIC ${dependency}${suffix})
+        endforeach()
+        dravelo_warnings(${library})
+        if(suffix STREQUAL "_no_exceptions")
+            target_compile_options(${library} PRIVATE ${DRAVELO_NO_EXCEPTIONS_OPTIONS})
+        endif()
+        list(APPEND variants ${library})
+    endforeach()
+    set(${name}_variants ${variants} PARENT_SCOPE)
+endfunction()
+
 # The game's literal texts are written in UTF-8 in the sources and must exist as GBK bytes at run
 # time: the compiler converts them. Only for targets whose literals are the game's own texts;
 # tests stay UTF-8 and convert their expectations independently.
