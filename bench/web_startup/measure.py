@@ -1,9 +1,11 @@
 #!/usr/bin/python3
-"""The measurement of bench/web_startup/run: see there.
+"""The measurement of bench/web_startup/run: see there and README.md beside it.
 
     measure.py PAGE WORK_FOLDER REPS WARMUP
 """
 
+import base64
+import json
 import os
 import shutil
 import statistics
@@ -21,12 +23,22 @@ FLAGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-
          "--disable-background-networking", "--disable-component-update", "--disable-sync",
          "--window-size=800,600"]
 
+# The window's outer size; the game centres it in the page's viewport, and so does the plain page.
+WINDOW_WIDTH, WINDOW_HEIGHT = 380, 250
+# A page has settled once no frame unlike every earlier one has come for this long. The caret
+# blinks every 500 ms: over 1200 ms both of its phases show again, so they count as the settled
+# page and not as a change.
+SETTLE_MS = 1200
+# A page that has not settled by then fails the run.
+LIMIT_S = 20
+POLL_S = 0.002
+
 # The plain page: the game window as the page draws it, with the game's seven controls at their
 # places, written out as HTML; no script at all.
 PLAIN_WINDOW = """
-<div class="dravelo-window" style="left:210px;top:175px;width:380px;height:250px;font:12px sans-serif">
+<div class="dravelo-window" style="left:@LEFT@px;top:@TOP@px;width:380px;height:250px;font:12px sans-serif">
 <div class="title-bar" style="height:19px"><img class="title-icon" alt="" src="@ICON@">
-<span class="title-text" elementtiming="window">Dravelo3.0</span><button class="close-box" aria-label="关闭"></button></div>
+<span class="title-text">Dravelo3.0</span><button class="close-box" aria-label="关闭"></button></div>
 <div class="client" style="top:19px;width:374px;height:225px">
 <input class="edit" aria-label="编辑框1" hidden style="left:64px;top:184px;width:88px;height:18px">
 <button class="button" aria-label="作弊" style="left:176px;top:184px;width:56px;height:16px">作弊</button>
@@ -38,32 +50,77 @@ PLAIN_WINDOW = """
 </div></div>
 """
 
-# When the window's title was first painted, in milliseconds from the start of the navigation.
-FIRST_PAINT = """
-const done = arguments[arguments.length - 1];
-const seen = (entries) => entries.find((entry) => entry.identifier === "window");
-const found = seen(performance.getEntriesByType("element"));
-if (found) { done(found.renderTime || found.loadTime); return; }
-new PerformanceObserver((list, observer) => {
-  const entry = seen(list.getEntries());
-  if (entry) { observer.disconnect(); done(entry.renderTime || entry.loadTime); }
-}).observe({ type: "element", buffered: true });
-"""
 
-
-def plain_page(folder):
+def plain_page(folder, viewport):
     template = (ROOT / "platform/web/page/page.html").read_text(encoding="utf-8")
-    icon = "data:image/png;base64," + __import__("base64").b64encode(
+    icon = "data:image/png;base64," + base64.b64encode(
         (ROOT / "resources/icons/png/dravelo-16.png").read_bytes()).decode()
+    window = (PLAIN_WINDOW.replace("@ICON@", icon)
+              .replace("@LEFT@", str((viewport[0] - WINDOW_WIDTH) // 2))
+              .replace("@TOP@", str((viewport[1] - WINDOW_HEIGHT) // 2)))
     page = (template.replace("@ICON@", icon)
             .replace("@STYLE@", (ROOT / "platform/web/page/page.css").read_text(encoding="utf-8"))
-            .replace('<main id="desktop"></main>',
-                     '<main id="desktop">' + PLAIN_WINDOW.replace("@ICON@", icon) + "</main>")
+            .replace('<main id="desktop"></main>', '<main id="desktop">' + window + "</main>")
             .replace("@SCRIPTS@", "")
             .replace("<title></title>", "<title>Dravelo3.0</title>"))
     path = folder / "plain.html"
     path.write_text(page, encoding="utf-8")
     return path
+
+
+def new_frames(driver):
+    """The screencast frames logged since the last call, each acknowledged at once (the browser
+    holds back further frames while some are unanswered): (wall-clock ms, PNG bytes as sent)."""
+    frames = []
+    for entry in driver.get_log("performance"):
+        message = json.loads(entry["message"])["message"]
+        if message["method"] == "Page.screencastFrame":
+            params = message["params"]
+            driver.execute_cdp_cmd("Page.screencastFrameAck", {"sessionId": params["sessionId"]})
+            frames.append((params["metadata"]["timestamp"] * 1000.0, params["data"]))
+    return frames
+
+
+def blank(driver):
+    """Shows about:blank, and returns once it is there (the driver itself waits for no load)."""
+    driver.get("about:blank")
+    while driver.execute_script("return location.href + ' ' + document.readyState") != "about:blank complete":
+        time.sleep(POLL_S)
+
+
+def first_whole_frame(driver, url):
+    """Loads URL and returns (ms from the start of its navigation to the first frame that shows
+    the page as it settles, how many frames of the page came before it, settled images)."""
+    blank(driver)
+    driver.execute_cdp_cmd("Page.startScreencast", {"format": "png"})
+    new_frames(driver)  # about:blank's
+    driver.get(url)  # returns at once: the page load strategy is "none"
+    frames = []
+    seen = set()
+    last_novel = None
+    started = time.monotonic()
+    while True:
+        for stamp, image in new_frames(driver):
+            frames.append((stamp, image))
+            if image not in seen:
+                seen.add(image)
+                last_novel = len(frames) - 1
+        if last_novel is not None and time.time() * 1000.0 - frames[last_novel][0] >= SETTLE_MS:
+            break
+        if time.monotonic() - started > LIMIT_S:
+            sys.exit(f"measure: {url} did not settle within {LIMIT_S} s")
+        time.sleep(POLL_S)
+    driver.execute_cdp_cmd("Page.stopScreencast", {})
+    new_frames(driver)
+    origin = driver.execute_script("return performance.timeOrigin")
+    # What the page shows once settled: the last new image and all that came after it.
+    settled = {image for _, image in frames[last_novel:]}
+    # Frames of the page only: the one before it may still be on the screen after its start.
+    own = [(stamp, image) for stamp, image in frames if stamp >= origin]
+    for index, (stamp, image) in enumerate(own):
+        if image in settled:
+            return stamp - origin, index, len(settled)
+    sys.exit(f"measure: {url}: no frame of the page shows it settled")
 
 
 def summary(name, values):
@@ -77,35 +134,53 @@ def main():
     if len(sys.argv) != 5:
         sys.exit(__doc__)
     game, folder, reps, warmup = Path(sys.argv[1]), Path(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
-    pages = {"game": game.as_uri(), "plain": plain_page(folder).as_uri()}
     profile = tempfile.mkdtemp(prefix="dravelo-web-bench.")
     options = Options()
     options.binary_location = "/usr/bin/chromium"
+    options.page_load_strategy = "none"
     for flag in FLAGS + [f"--user-data-dir={profile}/profile"]:
         options.add_argument(flag)
+    # The screencast's frames reach us through chromedriver's performance log (the Page domain).
+    options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
+    options.add_experimental_option("perfLoggingPrefs", {"enableNetwork": False, "enablePage": True})
     service = Service(executable_path="/usr/bin/chromedriver", log_path=os.devnull)
     driver = webdriver.Chrome(service=service, options=options)
     driver.set_script_timeout(30)
-    times = {name: [] for name in pages}
+    times = {"game": [], "plain": []}
+    before = {"game": [], "plain": []}
+    settled = {"game": set(), "plain": set()}
     try:
+        # As for a player, whose browser window has the focus: the guess box shows its caret.
+        driver.execute_cdp_cmd("Emulation.setFocusEmulationEnabled", {"enabled": True})
+        blank(driver)
+        viewport = driver.execute_script(
+            "return [document.documentElement.clientWidth, document.documentElement.clientHeight]")
+        pages = {"game": game.as_uri(), "plain": plain_page(folder, viewport).as_uri()}
         for run in range(warmup + reps):
             # Interleaved, each first in every other round.
             order = list(pages) if run % 2 == 0 else list(reversed(pages))
             for name in order:
-                driver.get("about:blank")
-                driver.get(f"{pages[name]}?run={run}")
-                painted = driver.execute_async_script(FIRST_PAINT)
+                painted, index, images = first_whole_frame(driver, f"{pages[name]}?run={run}")
                 if run >= warmup:
                     times[name].append(painted)
+                    before[name].append(index)
+                    settled[name].add(images)
     finally:
         driver.quit()
         shutil.rmtree(profile, ignore_errors=True)
 
-    print(f"navigation to the window's first paint, headless Chromium, {reps} runs each:")
-    for name in pages:
-        print("  " + summary(name, times[name]))
+    print(f"navigation to the first frame with the window and all its controls, headless Chromium "
+          f"{viewport[0]}x{viewport[1]}, {reps} runs each (load average "
+          f"{os.getloadavg()[0]:.2f}):")
+    for name in times:
+        print("  " + summary(name, times[name]) +
+              f"   frames before it {min(before[name])}-{max(before[name])}"
+              f"   settled images {'/'.join(map(str, sorted(settled[name])))}")
     ratio = statistics.median(times["game"]) / statistics.median(times["plain"])
-    print(f"  game / plain (medians): {ratio:.2f}x")
+    rounds = sorted(g / p for g, p in zip(times["game"], times["plain"]))
+    quartiles = statistics.quantiles(rounds, n=4)
+    print(f"  game / plain: {ratio:.2f}x of the medians; per round median {statistics.median(rounds):.2f}x,"
+          f" quartiles {quartiles[0]:.2f}-{quartiles[2]:.2f}x")
     print(f"  page: {game} ({game.stat().st_size} bytes)")
 
 

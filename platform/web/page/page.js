@@ -188,7 +188,6 @@ var DraveloPage = (() => {
     icon.src = document.querySelector("link[rel=icon]").href;
     const caption = document.createElement("span");
     caption.className = "title-text";
-    caption.setAttribute("elementtiming", "window"); // its first paint, for bench/web_startup
     caption.textContent = title;
     const close = document.createElement("button");
     close.className = "close-box";
