@@ -9,21 +9,25 @@ function(dravelo_warnings target)
     endif()
 endfunction()
 
-# dravelo.exe ships without C++ exceptions (platform/win32/CMakeLists.txt says why): its own
-# sources and the libraries it links are compiled with these options. Without exceptions the
-# unwind tables serve nothing, nor does the run-time type information, which no code asks for.
+# dravelo.exe and the game's page ship without C++ exceptions (platform/win32/CMakeLists.txt and
+# platform/web/CMakeLists.txt say why): their own sources and the libraries they link are compiled
+# with these options. Without exceptions the unwind tables serve nothing, nor does the run-time
+# type information, which no code asks for. The page is built for size, which it never misses.
 set(DRAVELO_NO_EXCEPTIONS_OPTIONS -fno-exceptions -fno-asynchronous-unwind-tables -fno-rtti)
+if(EMSCRIPTEN)
+    list(APPEND DRAVELO_NO_EXCEPTIONS_OPTIONS -Oz)
+endif()
 
 # `dravelo_library(NAME [DEPENDS LIBRARY...] SOURCES SOURCE...)`: the static library NAME of the
-# project's own code, with its warnings, linked to the DEPENDS. The Windows build makes a second,
-# NAME_no_exceptions, from the same sources with DRAVELO_NO_EXCEPTIONS_OPTIONS and linked to the
-# DEPENDS' second builds, for dravelo.exe; the tests keep the first, since they throw through the
-# core to check that nothing leaks. Sets NAME_variants to the libraries made, for the caller's
+# project's own code, with its warnings, linked to the DEPENDS. The Windows and web builds make a
+# second, NAME_no_exceptions, from the same sources with DRAVELO_NO_EXCEPTIONS_OPTIONS and linked
+# to the DEPENDS' second builds, for dravelo.exe and the page; the tests keep the first, since they
+# throw through the core to check that nothing leaks. Sets NAME_variants to the libraries made, for the caller's
 # further settings.
 function(dravelo_library name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "DEPENDS;SOURCES")
     set(suffixes "")
-    if(WIN32)
+    if(WIN32 OR EMSCRIPTEN)
         list(APPEND suffixes _no_exceptions)
     endif()
     # foreach over the items, not the list: the first suffix is the empty one.
