@@ -15,6 +15,7 @@ import time
 from pathlib import Path
 
 from selenium import webdriver
+from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.chrome.options import Options
 from selenium.webdriver.chrome.service import Service
 
@@ -31,6 +32,13 @@ WINDOW_WIDTH, WINDOW_HEIGHT = 380, 250
 SETTLE_MS = 1200
 # A page that has not settled by then fails the run.
 LIMIT_S = 20
+# The page's window is whole in its elements: shown, its seven controls there, the focus in the
+# guess box. Both pages draw the window with the same classes.
+WINDOW_WHOLE = """
+const window_ = document.querySelector(".dravelo-window");
+return Boolean(window_) && !window_.hidden && window_.querySelectorAll(".client > *").length === 7 &&
+    document.activeElement !== null && document.activeElement.getAttribute("aria-label") === "猜数";
+"""
 POLL_S = 0.002
 
 # The plain page: the game window as the page draws it, with the game's seven controls at their
@@ -81,6 +89,13 @@ def new_frames(driver):
     return frames
 
 
+def window_whole(driver):
+    try:
+        return driver.execute_script(WINDOW_WHOLE)
+    except WebDriverException:
+        return False  # the page was on its way in
+
+
 def blank(driver):
     """Shows about:blank, and returns once it is there (the driver itself waits for no load)."""
     driver.get("about:blank")
@@ -98,6 +113,7 @@ def first_whole_frame(driver, url):
     frames = []
     seen = set()
     last_novel = None
+    whole_at = None  # when the elements were first seen whole
     started = time.monotonic()
     while True:
         for stamp, image in new_frames(driver):
@@ -105,7 +121,12 @@ def first_whole_frame(driver, url):
             if image not in seen:
                 seen.add(image)
                 last_novel = len(frames) - 1
-        if last_novel is not None and time.time() * 1000.0 - frames[last_novel][0] >= SETTLE_MS:
+        if whole_at is None and window_whole(driver):
+            whole_at = time.time() * 1000.0
+        # Settled: no new image for a while after both the last new one and the window's being
+        # whole in the elements, so that a page that pauses half drawn is not taken as settled.
+        if whole_at is not None and last_novel is not None and \
+                time.time() * 1000.0 - max(frames[last_novel][0], whole_at) >= SETTLE_MS:
             break
         if time.monotonic() - started > LIMIT_S:
             sys.exit(f"measure: {url} did not settle within {LIMIT_S} s")
