@@ -1,7 +1,8 @@
 // The floor the Win32 game's start-up is compared with: the least a Win32 program does to show the
-// game's window, with the same seven controls at the same places, and nothing else: no manifest,
-// no icon, no resources, no subclassing. ANSI calls throughout; the texts are GBK in the binary
-// (built with -finput-charset=UTF-8 -fexec-charset=GBK), as the game's are at run time.
+// game's window, with the same seven controls at the same places in the same visual style (the
+// game's manifest is its one resource, minimal_window.rc), and nothing else: no icon, no version
+// data, no subclassing. ANSI calls throughout; the texts are GBK in the binary (built with
+// -finput-charset=UTF-8 -fexec-charset=GBK), as the game's are at run time.
 #include <windows.h>
 
 namespace {
