@@ -58,6 +58,11 @@ Win32Platform::Win32Platform(HINSTANCE instance, Clock uptime) {
     window.lpfnWndProc = window_proc;
     window.hInstance = instance;
     window.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    // In the class, the icons are the window's from its creation on. Sent to it afterwards
+    // (WM_SETICON), each would have the system make the window's icon images for the display
+    // again, before the window is first shown.
+    window.hIcon = state_.big_icon;
+    window.hIconSm = state_.small_icon;
     // The 3-D face colour, looked up each time the background is painted.
     window.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
     window.lpszClassName = kWindowClass;

@@ -52,12 +52,6 @@ SystemWindow Win32Platform::create_window(const WindowDescription& description) 
         return SystemWindow::none;
     }
     state_.made.push_back({window, ControlKind::window});
-    if (state_.big_icon != nullptr) {
-        SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(state_.big_icon));
-    }
-    if (state_.small_icon != nullptr) {
-        SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(state_.small_icon));
-    }
     return handle_of(window);
 }
 
