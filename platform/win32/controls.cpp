@@ -17,6 +17,23 @@ HFONT default_gui_font() {
     return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
+// The default GUI font's line height, once measured.
+int default_gui_line = 0;
+
+// Measured on the screen's device context, as the system's controls lay their text out.
+int measure_line(HFONT font) {
+    HDC const dc = GetDC(nullptr);
+    if (dc == nullptr) {
+        return 0;
+    }
+    HGDIOBJ const old_font = SelectObject(dc, font);
+    TEXTMETRICW metrics{};
+    const bool measured = GetTextMetricsW(dc, &metrics) != FALSE;
+    SelectObject(dc, old_font);
+    ReleaseDC(nullptr, dc);
+    return measured ? static_cast<int>(metrics.tmHeight) : 0;
+}
+
 HFONT label_font(HWND label) {
     auto* const font = reinterpret_cast<HFONT>(GetWindowLongPtrW(label, kLabelFontSlot));
     return font != nullptr ? font : default_gui_font();
@@ -211,16 +228,15 @@ void centre_edit_text(HWND edit) {
 }
 
 int line_height(HFONT font) {
-    HDC const dc = GetDC(nullptr);
-    if (dc == nullptr) {
-        return 0;
+    if (font != default_gui_font()) {
+        return measure_line(font);
     }
-    HGDIOBJ const old_font = SelectObject(dc, font);
-    TEXTMETRICW metrics{};
-    const bool measured = GetTextMetricsW(dc, &metrics) != FALSE;
-    SelectObject(dc, old_font);
-    ReleaseDC(nullptr, dc);
-    return measured ? static_cast<int>(metrics.tmHeight) : 0;
+    // The default GUI font is a stock object, the same for the whole life of the process: it is
+    // measured once, however many boxes ask. One GUI thread, so no guard (0: not measured yet).
+    if (default_gui_line == 0) {
+        default_gui_line = measure_line(font);
+    }
+    return default_gui_line;
 }
 
 } // namespace dravelo::win32
