@@ -224,7 +224,6 @@ bool register_label_class(HINSTANCE instance, const wchar_t* class_name) {
 void centre_edit_text(HWND edit) {
     SetWindowLongPtrW(edit, GWLP_USERDATA, GetWindowLongPtrW(edit, GWLP_WNDPROC));
     SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&centred_edit_proc));
-    recompute_frame(edit);
 }
 
 int line_height(HFONT font) {

@@ -14,7 +14,8 @@ namespace dravelo::win32 {
 // Centres the text area of a single-line edit box vertically: the box's client area becomes one
 // line of its font, in the middle of what the sunken edge leaves, and the bands above and below
 // are painted in the box's background colour. Done in the non-client area, so that the bands
-// show no text and a click there does not move the caret. Call once, right after creating it.
+// show no text and a click there does not move the caret. Call once, right after creating it and
+// before giving it its font (WM_SETFONT), which lays the frame out anew.
 void centre_edit_text(HWND edit);
 
 // The height of one line of `font`, as an edit box lays its text out.
