@@ -7,9 +7,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFile>
 #include <QFontMetrics>
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
 #include <QWindow>
 #include <algorithm>
 #include <cstring>
@@ -42,13 +44,16 @@ QFont fitting_gui_font(std::span<const ControlDescription> controls) {
 }
 
 // The window shows the program icon at 32 px (task switcher) and 16 px (title bar): only those
-// two are decoded, the larger ones belong to the installed icon theme.
+// two are decoded, the larger ones belong to the installed icon theme. Read as PNG by name: left
+// to guess the format, Qt would load every image plugin it has to ask each whether it can.
 QIcon program_icon() {
     QIcon icon;
     for (const int size : {16, 32}) {
-        const QString path = QStringLiteral(":/dravelo/icons/dravelo-%1.png").arg(size);
-        if (QFile::exists(path)) {
-            icon.addFile(path, QSize(size, size));
+        QImageReader reader(QStringLiteral(":/dravelo/icons/dravelo-%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (!image.isNull()) {
+            icon.addPixmap(QPixmap::fromImage(image));
         }
     }
     return icon;
