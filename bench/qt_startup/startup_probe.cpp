@@ -18,7 +18,8 @@
 // window has been left alone for `quiet` milliseconds (150) after a frame, or `settle`
 // milliseconds (1000) after the map, whichever comes first, its pixels are the window as the
 // program draws it; the first frame with exactly those pixels is the first whole frame, and its
-// time is when the probe heard of the last damage before reading it. A frame drawn before the
+// time is when the probe heard of the last damage before reading it (or the end of the read, if
+// more damage came in meanwhile: the pixels read may hold that drawing too). A frame drawn before the
 // controls are (a background, half the controls) differs from the settled one and never counts.
 // The caret's first blink, half a second after the focus comes, is the one later change the
 // quiet time must not reach: if it does, no frame matches and the run fails (exit status 4).
@@ -324,6 +325,11 @@ int main(int argc, char* argv[]) {
                 break;
             }
             frame.pixels = pixels_of(display, mapped);
+            // Events queued while the pixels were read came before them: if damage came then,
+            // what was read may hold that drawing too, so the frame is timed at the read's end.
+            if (XEventsQueued(display, QueuedAlready) > 0) {
+                frame.heard_at = monotonic_now();
+            }
             if (stop_at_frame == 0) {
                 settled_at = std::min(settle_cap, heard_at + Nanoseconds{quiet_ms} * 1'000'000);
             }
@@ -331,6 +337,11 @@ int main(int argc, char* argv[]) {
         const Nanoseconds now = monotonic_now();
         if (exited || now >= settled_at || (mapped == None && now >= deadline)) {
             break;
+        }
+        // Reading the pixels is a round trip, during which Xlib may have queued events that then
+        // are no longer in the socket: poll would sleep on them until the quiet time ran out.
+        if (XEventsQueued(display, QueuedAlready) > 0) {
+            continue;
         }
         pollfd entries[2] = {{x_fd, POLLIN, 0}, {pidfd, POLLIN, 0}};
         const Nanoseconds left = std::min(settled_at, deadline) - now;
