@@ -369,9 +369,23 @@ class Page(unittest.TestCase):
         thread.start()
         try:
             served = f"http://127.0.0.1:{server.server_address[1]}/{Path(RELEASE_PAGE).name}"
-            for where in ("file", "http"):
+            # The last: a browser that cannot decode base64 into bytes by itself, whose page
+            # decodes its WebAssembly the other way.
+            for where in ("file", "http", "file, no Uint8Array.fromBase64"):
                 with self.subTest(where=where):
-                    self.load(page=RELEASE_PAGE, served=served if where == "http" else None)
+                    older = None
+                    if "fromBase64" in where:
+                        older = self.driver.execute_cdp_cmd(
+                            "Page.addScriptToEvaluateOnNewDocument",
+                            {"source": "delete Uint8Array.fromBase64;"})["identifier"]
+                    try:
+                        self.load(page=RELEASE_PAGE, served=served if where == "http" else None)
+                        self.assertEqual(self.js("return typeof Uint8Array.fromBase64;"),
+                                         "undefined" if older else "function")
+                    finally:
+                        if older:
+                            self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                                                        {"identifier": older})
                     self.assertLess(self.control("按钮2").size["width"], 100)
                     # No way in to choose the hidden number.
                     self.assertTrue(self.js("return typeof draveloTest === 'undefined';"))

@@ -497,3 +497,20 @@ var DraveloPage = (() => {
   });
   return page;
 })();
+
+// The program's WebAssembly comes in the page as base64, in a data block (which no script parser
+// has to read), and is decoded here at once for emcc's loader: natively where the browser can,
+// else through atob, whose string a loop copies into bytes.
+var Module = {
+  wasmBinary: ((text) => {
+    if (typeof Uint8Array.fromBase64 === "function") {
+      return Uint8Array.fromBase64(text);
+    }
+    const binary = atob(text);
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; ++i) {
+      bytes[i] = binary.charCodeAt(i);
+    }
+    return bytes;
+  })(document.getElementById("program-wasm").textContent.trim()),
+};
