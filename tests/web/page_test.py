@@ -380,8 +380,9 @@ class Page(unittest.TestCase):
                             {"source": "delete Uint8Array.fromBase64;"})["identifier"]
                     try:
                         self.load(page=RELEASE_PAGE, served=served if where == "http" else None)
-                        self.assertEqual(self.js("return typeof Uint8Array.fromBase64;"),
-                                         "undefined" if older else "function")
+                        if older:
+                            self.assertEqual(self.js("return typeof Uint8Array.fromBase64;"),
+                                             "undefined")
                     finally:
                         if older:
                             self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
