@@ -124,11 +124,12 @@ TEST_F(Layout, SevenControlsAtTheirPlacesWithTheirTextsFontsAndColours) {
         EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
         EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
         EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
-        // The program icon, decoded at the two sizes the window shows, opaque at its centre.
+        // The program icon, decoded at the two sizes the window shows (in pixels of the image,
+        // whatever the scale), opaque at its centre.
         const QIcon icon = game_window()->windowIcon();
         EXPECT_EQ(icon.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
         for (const int size : {16, 32}) {
-            const QImage image = icon.pixmap(size, size).toImage();
+            const QImage image = icon.pixmap(QSize(size, size), 1.0).toImage();
             EXPECT_EQ(image.size(), QSize(size, size));
             EXPECT_EQ(qAlpha(image.pixel(size / 2, size / 2)), 255) << size;
         }
