@@ -20,9 +20,8 @@ bool is_readable(const WindowDefinition& definition) noexcept {
         return false;
     }
     const std::span<const Entry> controls = definition.entries.subspan(1);
-    return std::none_of(controls.begin(), controls.end(), [](const Entry& entry) {
-        return entry.kind == ControlKind::window;
-    });
+    return std::none_of(controls.begin(), controls.end(),
+                        [](const Entry& entry) { return entry.kind == ControlKind::window; });
 }
 
 Handler resolve(std::uint32_t handler_id) noexcept {

@@ -62,7 +62,20 @@ enum class ShowMode : std::uint8_t {
 
 // The keys that the core's rules name, and the editing keys a test platform plays; every other
 // key is `other`.
-enum class Key : std::uint8_t { tab, escape, enter, space, f4, left, right, up, down, home, end, other };
+enum class Key : std::uint8_t {
+    tab,
+    escape,
+    enter,
+    space,
+    f4,
+    left,
+    right,
+    up,
+    down,
+    home,
+    end,
+    other
+};
 
 struct Modifiers {
     bool ctrl = false;

@@ -13,8 +13,7 @@
 
 namespace dravelo {
 
-template <class T>
-struct CoreAllocator {
+template <class T> struct CoreAllocator {
     using value_type = T;
     static_assert(alignof(T) <= alignof(std::max_align_t), "the heap aligns for max_align_t only");
 
@@ -33,14 +32,12 @@ struct CoreAllocator {
     }
     void deallocate(T* memory, std::size_t /*count*/) noexcept { free_memory(memory); }
 
-    template <class U>
-    bool operator==(const CoreAllocator<U>& /*other*/) const noexcept {
+    template <class U> bool operator==(const CoreAllocator<U>& /*other*/) const noexcept {
         return true;
     }
 };
 
-template <class T>
-using CoreVector = std::vector<T, CoreAllocator<T>>;
+template <class T> using CoreVector = std::vector<T, CoreAllocator<T>>;
 using CoreString = std::basic_string<char, std::char_traits<char>, CoreAllocator<char>>;
 
 } // namespace dravelo

@@ -19,8 +19,8 @@
 // milliseconds (1000) after the map, whichever comes first, its pixels are the window as the
 // program draws it; the first frame with exactly those pixels is the first whole frame, and its
 // time is when the probe heard of the last damage before reading it (or the end of the read, if
-// more damage came in meanwhile: the pixels read may hold that drawing too). A frame drawn before the
-// controls are (a background, half the controls) differs from the settled one and never counts.
+// more damage came in meanwhile: the pixels read may hold that drawing too). A frame drawn before
+// the controls are (a background, half the controls) differs from the settled one and never counts.
 // The caret's first blink, half a second after the focus comes, is the one later change the
 // quiet time must not reach: if it does, no frame matches and the run fails (exit status 4).
 //
@@ -34,17 +34,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h> // NOLINT(modernize-deprecated-headers): POSIX declares kill() here
-#include <sys/mman.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <time.h> // NOLINT(modernize-deprecated-headers): POSIX declares clock_gettime() here
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -52,10 +41,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <optional>
+#include <poll.h>
 #include <set>
+#include <signal.h> // NOLINT(modernize-deprecated-headers): POSIX declares kill() here
 #include <string_view>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <time.h> // NOLINT(modernize-deprecated-headers): POSIX declares clock_gettime() here
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -68,7 +66,9 @@ Nanoseconds monotonic_now() {
     return Nanoseconds{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
 }
 
-double to_milliseconds(Nanoseconds duration) { return static_cast<double>(duration) / 1e6; }
+double to_milliseconds(Nanoseconds duration) {
+    return static_cast<double>(duration) / 1e6;
+}
 
 // CPU time used so far by process `pid`, or -1 if the system does not tell.
 Nanoseconds cpu_time_of(pid_t pid) {
@@ -99,7 +99,9 @@ int parse_milliseconds(const char* text) {
 }
 
 // A pidfd lets one poll() wait for both the X connection and the child's exit.
-int open_pidfd(pid_t pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); }
+int open_pidfd(pid_t pid) {
+    return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+}
 
 // Waits until `fd` is readable or `deadline` passes; false on timeout.
 bool wait_readable(int fd, Nanoseconds deadline) {
@@ -165,7 +167,7 @@ int ignore_x_error(Display* /*display*/, XErrorEvent* /*error*/) {
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char* argv[]) {
     int timeout_ms = 10'000;
@@ -221,7 +223,7 @@ int main(int argc, char* argv[]) {
     XSetErrorHandler(ignore_x_error);
     const Window root = DefaultRootWindow(display);
     XSelectInput(display, root, SubstructureNotifyMask);
-    XSync(display, False);  // watching before the program can map anything
+    XSync(display, False); // watching before the program can map anything
     const int x_fd = ConnectionNumber(display);
     fcntl(x_fd, F_SETFD, FD_CLOEXEC);
 
@@ -242,8 +244,8 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     if (pid == 0) {
-        setpgid(0, 0);  // a group of its own, so that ending it ends any helper it starts
-        dup2(STDERR_FILENO, STDOUT_FILENO);  // our stdout carries only the result line
+        setpgid(0, 0); // a group of its own, so that ending it ends any helper it starts
+        dup2(STDERR_FILENO, STDOUT_FILENO); // our stdout carries only the result line
         *exec_time = monotonic_now();
         execvp(command[0], command);
         const int error = errno;
@@ -350,8 +352,8 @@ int main(int argc, char* argv[]) {
             std::perror("startup_probe: poll");
             break;
         }
-        if (ready > 0 && (entries[1].revents & POLLIN) != 0 &&
-            (entries[0].revents & POLLIN) == 0 && XPending(display) == 0) {
+        if (ready > 0 && (entries[1].revents & POLLIN) != 0 && (entries[0].revents & POLLIN) == 0 &&
+            XPending(display) == 0) {
             exited = true;
         }
     }
@@ -371,8 +373,8 @@ int main(int argc, char* argv[]) {
                                WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
             return 3;
         }
-        (void)std::fprintf(stderr, "startup_probe: %s mapped no window within %d ms\n",
-                           command[0], timeout_ms);
+        (void)std::fprintf(stderr, "startup_probe: %s mapped no window within %d ms\n", command[0],
+                           timeout_ms);
         return 2;
     }
     if (stop_at_map) {
@@ -396,14 +398,15 @@ int main(int argc, char* argv[]) {
         }
     }
     if (whole == nullptr) {
-        (void)std::fprintf(stderr, "startup_probe: none of the %zu frames of %s was the settled one\n",
+        (void)std::fprintf(stderr,
+                           "startup_probe: none of the %zu frames of %s was the settled one\n",
                            frames.size(), command[0]);
         return 4;
     }
     std::printf("startup_ms=%.3f first_frame_ms=%.3f frame=%d frames=%zu peak_rss_kb=%ld "
                 "cpu_ms=%.3f cpu_frame_ms=%.3f\n",
-                to_milliseconds(mapped_at - *exec_time), to_milliseconds(whole->heard_at - *exec_time),
-                whole_number, frames.size(), usage.ru_maxrss, to_milliseconds(cpu_at_map),
-                to_milliseconds(whole->cpu));
+                to_milliseconds(mapped_at - *exec_time),
+                to_milliseconds(whole->heard_at - *exec_time), whole_number, frames.size(),
+                usage.ru_maxrss, to_milliseconds(cpu_at_map), to_milliseconds(whole->cpu));
     return 0;
 }

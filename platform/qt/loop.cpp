@@ -1,8 +1,7 @@
 // The message loop and what the player does: keys, close requests and activation reach the
 // core through an application event filter.
-#include "platform/qt/qt_platform.h"
-
 #include "app/runtime.h"
+#include "platform/qt/qt_platform.h"
 
 #include <QApplication>
 #include <QCoreApplication>

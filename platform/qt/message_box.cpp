@@ -1,8 +1,7 @@
 // The message box: a QMessageBox laid out and labelled as a Win32 one, in a loop of its own.
-#include "platform/qt/qt_platform.h"
-
 #include "platform/qt/box_text.h"
 #include "platform/qt/gbk_codec.h"
+#include "platform/qt/qt_platform.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -28,7 +27,6 @@ constexpr std::uint32_t kSystemModal = 0x1000;
 constexpr std::uint32_t kTaskModal = 0x2000;
 // What a title bar needs besides its caption: an icon, a close button, margins.
 constexpr int kBoxTitleBarExtra = 96;
-
 
 QMessageBox::Icon box_icon(std::uint32_t style) {
     switch (style & kIconMask) {

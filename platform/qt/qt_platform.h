@@ -121,7 +121,7 @@ class QtPlatform final : public QObject, public Platform {
     std::vector<Slot> slots_;
     std::vector<QPointer<QWidget>> destroyed_; // hidden, deleted later or with the backend
     std::vector<OpenBox*> open_boxes_;
-    QTimer frame_watch_;            // until the window manager has framed the shown windows
+    QTimer frame_watch_; // until the window manager has framed the shown windows
     int frame_watch_ticks_ = 0;
     // Why the core moves the focus: Tab while it handles a Tab key, so that Qt shows the focus
     // as after keyboard navigation.

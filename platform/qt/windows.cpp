@@ -1,9 +1,8 @@
 // Windows and controls: creating, placing, showing, texts, focus and activation.
-#include "platform/qt/qt_platform.h"
-
 #include "app/runtime.h"
 #include "platform/qt/controls.h"
 #include "platform/qt/gbk_codec.h"
+#include "platform/qt/qt_platform.h"
 
 #include <QAbstractButton>
 #include <QApplication>

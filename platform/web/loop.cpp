@@ -1,9 +1,8 @@
 // The message loop and what the player does: the page queues clicks, keys, close requests,
 // content changes and the page's own activation (page.js), and the loop hands them to the core
 // one at a time, waiting through Asyncify while there is none.
-#include "platform/web/web_platform.h"
-
 #include "app/runtime.h"
+#include "platform/web/web_platform.h"
 
 #include <emscripten.h>
 

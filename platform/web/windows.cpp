@@ -1,9 +1,8 @@
 // Windows and controls: creating, placing, showing, texts, focus and activation. Each is an
 // element of the page (page.js); GBK texts go to the page as bytes, which it decodes.
+#include "app/runtime.h"
 #include "platform/web/gbk_codec.h"
 #include "platform/web/web_platform.h"
-
-#include "app/runtime.h"
 
 #include <algorithm>
 #include <cstring>
@@ -72,10 +71,11 @@ std::int32_t fitting_font_pixels(std::span<const ControlDescription> controls) {
     std::int32_t pixels = kLargestFontPixels;
     for (; pixels > kSmallestFontPixels; --pixels) {
         // Emscripten's C++ library has no std::ranges algorithms yet.
-        const bool all_fit = std::all_of(controls.begin(), controls.end(), [&](const ControlDescription& each) {
-            return each.kind != ControlKind::label ||
-                   label_fits(pixels, or_empty(each.text), each.outer.width);
-        });
+        const bool all_fit =
+            std::all_of(controls.begin(), controls.end(), [&](const ControlDescription& each) {
+                return each.kind != ControlKind::label ||
+                       label_fits(pixels, or_empty(each.text), each.outer.width);
+            });
         if (all_fit) {
             break;
         }
@@ -105,10 +105,9 @@ SystemWindow WebPlatform::create_control(SystemWindow parent,
     const auto handle = static_cast<SystemWindow>(slots_.size());
     const Rect& outer = description.outer;
     page_create_control(handle_number(handle), handle_number(parent),
-                        static_cast<int>(description.kind), or_empty(description.name),
-                        outer.left, outer.top, std::max(outer.width, 0),
-                        std::max(outer.height, 0), or_empty(description.text),
-                        description.disabled, description.tab_stop);
+                        static_cast<int>(description.kind), or_empty(description.name), outer.left,
+                        outer.top, std::max(outer.width, 0), std::max(outer.height, 0),
+                        or_empty(description.text), description.disabled, description.tab_stop);
     return handle;
 }
 

@@ -1,9 +1,8 @@
 // The message loop and what the player does: keys are offered to the core before the system
 // translates them; clicks, close requests, activation and edits reach it through the window
 // procedure.
-#include "platform/win32/win32_platform.h"
-
 #include "app/runtime.h"
+#include "platform/win32/win32_platform.h"
 
 namespace dravelo::win32 {
 namespace {

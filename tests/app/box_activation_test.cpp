@@ -21,9 +21,9 @@ struct AfterABox {
     bool leaves_none;     // it activates no window at all (Wine)
 };
 constexpr std::array kSystems{
-    AfterABox{"ActivatesItAgainAtOnce", false, false},        // Windows
-    AfterABox{"ActivatesItAgainFromTheLoop", true, false},    // a window manager
-    AfterABox{"LeavesNoWindowActive", false, true},           // Wine
+    AfterABox{"ActivatesItAgainAtOnce", false, false},     // Windows
+    AfterABox{"ActivatesItAgainFromTheLoop", true, false}, // a window manager
+    AfterABox{"LeavesNoWindowActive", false, true},        // Wine
     AfterABox{"LeavesNoneActiveActivatesLater", true, true},
 };
 

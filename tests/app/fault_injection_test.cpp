@@ -48,7 +48,10 @@ const std::vector<Stage>& stages() {
          [](SimulatedPlatform& sim) { sim.click(system_window_of(gw::按钮1)); }},
         {"correct guess", 42, "42", [](SimulatedPlatform& sim) { sim.type("42"); },
          [](SimulatedPlatform& sim) { sim.click(system_window_of(gw::按钮1)); }},
-        {"cheat shown", 42, "", {},
+        {"cheat shown",
+         42,
+         "",
+         {},
          [](SimulatedPlatform& sim) { sim.click(system_window_of(gw::作弊)); }},
         {"cheat hidden", 42, "",
          [](SimulatedPlatform& sim) { sim.click(system_window_of(gw::作弊)); },
@@ -172,8 +175,9 @@ TEST(FaultInjection, EveryCreationThatFailsEndsTheStartUpWithTheFatalError) {
         {"the window", [](SimulatedPlatform& sim) { sim.fail_window_creation = true; }}};
     const int controls = static_cast<int>(gw::definitions().front().entries.size()) - 1;
     for (int control = 0; control < controls; ++control) {
-        creations.push_back({"control " + std::to_string(control),
-                             [control](SimulatedPlatform& sim) { sim.fail_control_creation = control; }});
+        creations.push_back(
+            {"control " + std::to_string(control),
+             [control](SimulatedPlatform& sim) { sim.fail_control_creation = control; }});
     }
     for (const Creation& creation : creations) {
         SCOPED_TRACE(creation.name);
@@ -190,7 +194,8 @@ TEST(FaultInjection, EveryCreationThatFailsEndsTheStartUpWithTheFatalError) {
         ASSERT_EQ(sim.boxes.size(), 1u);
         EXPECT_EQ(sim.boxes[0].text, load_failure);
         for (const auto& call : sim.calls) {
-            EXPECT_FALSE(call.name == "show" && call.mode != ShowMode::hide) << "a window was shown";
+            EXPECT_FALSE(call.name == "show" && call.mode != ShowMode::hide)
+                << "a window was shown";
         }
         EXPECT_EQ(live_block_count(), 0u);
     }

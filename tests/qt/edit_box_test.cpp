@@ -47,10 +47,8 @@ TEST_F(EditBox, AClickInABandOrOnTheEdgeMovesNoCaretAndTakesNoFocus) {
         bool moves;       // whether the click is on the line of text
     };
     const Case cases[] = {
-        {"3 px below the top edge", 8, 3, false},
-        {"3 px above the bottom edge", 8, -4, false},
-        {"on the top edge", 8, 0, false},
-        {"on the right edge", 1, 16, false},
+        {"3 px below the top edge", 8, 3, false},   {"3 px above the bottom edge", 8, -4, false},
+        {"on the top edge", 8, 0, false},           {"on the right edge", 1, 16, false},
         {"in the middle of the line", 8, 16, true},
     };
     wait_until_shown();

@@ -24,7 +24,6 @@
 namespace dravelo::scenarios {
 namespace {
 
-
 // How often the driver looks for a message box to answer. Also what wakes a wait for the game.
 constexpr int kTickMs = 2;
 // How long the game may stand still, no action played and no box answered, before the driver

@@ -281,7 +281,8 @@ KeyChord parse_chord(const std::string& text, const LineError& error) {
             return chord;
         }
     }
-    error.fail("unknown key '" + std::string(rest) + "' (known: Tab Esc Enter Space F4 Left Right Up Down Home End)");
+    error.fail("unknown key '" + std::string(rest) +
+               "' (known: Tab Esc Enter Space F4 Left Right Up Down Home End)");
 }
 
 Entry parse_entry(std::vector<Token> tokens, const LineError& error) {

@@ -24,7 +24,19 @@ inline constexpr std::array<std::string_view, 7> kControlNames = {
     "编辑框1", "作弊", "按钮2", "标签2", "按钮1", "标签1", "猜数",
 };
 
-enum class KeyName : std::uint8_t { tab, escape, enter, space, f4, left, right, up, down, home, end };
+enum class KeyName : std::uint8_t {
+    tab,
+    escape,
+    enter,
+    space,
+    f4,
+    left,
+    right,
+    up,
+    down,
+    home,
+    end
+};
 
 struct KeyChord {
     KeyName key = KeyName::tab;

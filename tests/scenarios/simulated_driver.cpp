@@ -14,7 +14,6 @@
 namespace dravelo::scenarios {
 namespace {
 
-
 SystemWindow system_window_named(std::string_view name) {
     for (const NamedControl& control : kNamedControls) {
         if (control.name == name) {

@@ -462,8 +462,8 @@ BoxResult SimulatedPlatform::message_box(SystemWindow /*owner*/, const char* tex
     for (const auto& [handle, enabled] : disabled) {
         at(handle).enabled = enabled;
     }
-    if (!box_leaves_no_window_active && !other_program_active_ && was_active != SystemWindow::none &&
-        exists(was_active) && active_ != was_active) {
+    if (!box_leaves_no_window_active && !other_program_active_ &&
+        was_active != SystemWindow::none && exists(was_active) && active_ != was_active) {
         activation_follows(was_active);
     }
     return answer.result;

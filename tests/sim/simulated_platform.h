@@ -1,8 +1,8 @@
 // A window system in memory, for tests. It keeps a model of every system window (kind, parent,
 // rectangle, text and an edit box's caret, shown, enabled, stacking, focus, activation), a clock
 // and a screen the test sets, scripted answers for message boxes, failures on demand, and a log
-// of the calls the core makes. A test plays the player: it clicks, types, presses keys and closes the window, either
-// directly or from the script that the message loop runs.
+// of the calls the core makes. A test plays the player: it clicks, types, presses keys and closes
+// the window, either directly or from the script that the message loop runs.
 #pragma once
 
 #include "app/runtime.h"

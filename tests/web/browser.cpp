@@ -23,9 +23,15 @@ using nlohmann::json;
 // Chromium as every GUI test of the project starts it: headless, its own profile, and none of
 // its own network traffic, which this closed network would refuse.
 constexpr std::array kChromiumFlags{
-    "--headless",         "--no-sandbox",           "--disable-gpu",
-    "--disable-quic",     "--no-first-run",         "--disable-background-networking",
-    "--disable-component-update", "--disable-sync", "--allow-file-access-from-files",
+    "--headless",
+    "--no-sandbox",
+    "--disable-gpu",
+    "--disable-quic",
+    "--no-first-run",
+    "--disable-background-networking",
+    "--disable-component-update",
+    "--disable-sync",
+    "--allow-file-access-from-files",
 };
 constexpr auto kStartTimeout = std::chrono::seconds(30);
 
@@ -80,7 +86,8 @@ std::pair<long, std::string> http(const char* method, const std::string& url,
 }
 
 json key_down_up(std::string_view key) {
-    return json::array({{{"type", "keyDown"}, {"value", key}}, {{"type", "keyUp"}, {"value", key}}});
+    return json::array(
+        {{{"type", "keyDown"}, {"value", key}}, {{"type", "keyUp"}, {"value", key}}});
 }
 
 // The UTF-8 characters of a text, one each.
@@ -98,7 +105,8 @@ std::vector<std::string> characters(std::string_view text) {
 } // namespace
 
 Browser::Browser(int width, int height) {
-    std::string folder = (std::filesystem::temp_directory_path() / "dravelo-browser.XXXXXX").string();
+    std::string folder =
+        (std::filesystem::temp_directory_path() / "dravelo-browser.XXXXXX").string();
     if (mkdtemp(folder.data()) == nullptr) {
         throw BrowserTrouble("no profile folder");
     }
@@ -107,7 +115,8 @@ Browser::Browser(int width, int height) {
     base_ = "http://127.0.0.1:" + std::to_string(port);
     const std::string port_flag = "--port=" + std::to_string(port);
     const std::string log_flag = "--log-path=" + profile_ + "/chromedriver.log";
-    std::array<char*, 4> argv{const_cast<char*>("chromedriver"), const_cast<char*>(port_flag.c_str()),
+    std::array<char*, 4> argv{const_cast<char*>("chromedriver"),
+                              const_cast<char*>(port_flag.c_str()),
                               const_cast<char*>(log_flag.c_str()), nullptr};
     if (posix_spawnp(&driver_, "chromedriver", nullptr, nullptr, argv.data(), environ) != 0) {
         throw BrowserTrouble("chromedriver did not start (tools/install-deps installs it)");
@@ -190,10 +199,9 @@ void Browser::click_at(int x, int y) {
         {"type", "pointer"},
         {"id", "mouse"},
         {"parameters", {{"pointerType", "mouse"}}},
-        {"actions",
-         json::array({{{"type", "pointerMove"}, {"duration", 0}, {"x", x}, {"y", y}},
-                      {{"type", "pointerDown"}, {"button", 0}},
-                      {{"type", "pointerUp"}, {"button", 0}}})}};
+        {"actions", json::array({{{"type", "pointerMove"}, {"duration", 0}, {"x", x}, {"y", y}},
+                                 {{"type", "pointerDown"}, {"button", 0}},
+                                 {{"type", "pointerUp"}, {"button", 0}}})}};
     perform(json::array({pointer}));
 }
 

@@ -31,7 +31,8 @@ class Browser {
 
     void navigate(const std::string& url);
     // Runs `script` (a function body; `arguments` holds `args`) in the page; returns its value.
-    nlohmann::json run(std::string_view script, const nlohmann::json& args = nlohmann::json::array());
+    nlohmann::json run(std::string_view script,
+                       const nlohmann::json& args = nlohmann::json::array());
 
     // Input. Coordinates are the viewport's.
     void click_at(int x, int y);
@@ -54,20 +55,20 @@ class Browser {
 
 // WebDriver's codes for the keys that have no character.
 namespace keys {
-inline constexpr std::string_view kTab = "\xEE\x80\x84";        // U+E004
-inline constexpr std::string_view kEnter = "\xEE\x80\x87";      // U+E007
-inline constexpr std::string_view kShift = "\xEE\x80\x88";      // U+E008
-inline constexpr std::string_view kControl = "\xEE\x80\x89";    // U+E009
-inline constexpr std::string_view kAlt = "\xEE\x80\x8A";        // U+E00A
-inline constexpr std::string_view kEscape = "\xEE\x80\x8C";     // U+E00C
-inline constexpr std::string_view kSpace = "\xEE\x80\x8D";      // U+E00D
-inline constexpr std::string_view kEnd = "\xEE\x80\x90";        // U+E010
-inline constexpr std::string_view kHome = "\xEE\x80\x91";       // U+E011
-inline constexpr std::string_view kLeft = "\xEE\x80\x92";       // U+E012
-inline constexpr std::string_view kUp = "\xEE\x80\x93";         // U+E013
-inline constexpr std::string_view kRight = "\xEE\x80\x94";      // U+E014
-inline constexpr std::string_view kDown = "\xEE\x80\x95";       // U+E015
-inline constexpr std::string_view kF4 = "\xEE\x80\xB4";         // U+E034
+inline constexpr std::string_view kTab = "\xEE\x80\x84";     // U+E004
+inline constexpr std::string_view kEnter = "\xEE\x80\x87";   // U+E007
+inline constexpr std::string_view kShift = "\xEE\x80\x88";   // U+E008
+inline constexpr std::string_view kControl = "\xEE\x80\x89"; // U+E009
+inline constexpr std::string_view kAlt = "\xEE\x80\x8A";     // U+E00A
+inline constexpr std::string_view kEscape = "\xEE\x80\x8C";  // U+E00C
+inline constexpr std::string_view kSpace = "\xEE\x80\x8D";   // U+E00D
+inline constexpr std::string_view kEnd = "\xEE\x80\x90";     // U+E010
+inline constexpr std::string_view kHome = "\xEE\x80\x91";    // U+E011
+inline constexpr std::string_view kLeft = "\xEE\x80\x92";    // U+E012
+inline constexpr std::string_view kUp = "\xEE\x80\x93";      // U+E013
+inline constexpr std::string_view kRight = "\xEE\x80\x94";   // U+E014
+inline constexpr std::string_view kDown = "\xEE\x80\x95";    // U+E015
+inline constexpr std::string_view kF4 = "\xEE\x80\xB4";      // U+E034
 } // namespace keys
 
 } // namespace dravelo::web_tests

@@ -124,9 +124,8 @@ std::optional<int> PageDriver::finish() {
             close_window(); // the scenario is over, the game is not: closed
             return std::nullopt;
         }
-        const json code = browser_.run(
-            "const ended = document.getElementById('ended');"
-            "return ended.hidden ? null : Number(ended.dataset.code);");
+        const json code = browser_.run("const ended = document.getElementById('ended');"
+                                       "return ended.hidden ? null : Number(ended.dataset.code);");
         if (code.is_null()) {
             troubles_.push_back("the page did not say that the game has ended");
             return std::nullopt;
@@ -220,7 +219,8 @@ void PageDriver::click_element(const std::string& selector) {
       }
       const r = element.getBoundingClientRect();
       return [Math.floor(r.left + r.width / 2), Math.floor(r.top + r.height / 2)];
-    )", {selector});
+    )",
+                                 {selector});
     if (at.is_null()) {
         throw BrowserTrouble("nothing to click at " + selector);
     }

@@ -31,7 +31,8 @@ INPUT key_input(WORD virtual_key, bool up) {
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = virtual_key;
     input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtual_key, MAPVK_VK_TO_VSC));
-    input.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0U) | (extended_key(virtual_key) ? KEYEVENTF_EXTENDEDKEY : 0U);
+    input.ki.dwFlags =
+        (up ? KEYEVENTF_KEYUP : 0U) | (extended_key(virtual_key) ? KEYEVENTF_EXTENDEDKEY : 0U);
     return input;
 }
 
@@ -343,13 +344,11 @@ void RemoteGame::settle() {
             wait_until([&] { return (GetKeyState(kMarkerKey) < 0) == down || !running(); });
         if (!taken) {
             const GUITHREADINFO info = thread_info(thread_id_);
-            throw GameTrouble("the game took no input for " + std::to_string(kWaitTimeoutMs) +
-                              " ms (the game's active window: \"" +
-                              caption(info.hwndActive) + "\", its focus: " +
-                              (info.hwndFocus != nullptr ? utf8_of(class_of(info.hwndFocus))
-                                                         : "none") +
-                              ", the foreground window: \"" + caption(GetForegroundWindow()) +
-                              "\")");
+            throw GameTrouble(
+                "the game took no input for " + std::to_string(kWaitTimeoutMs) +
+                " ms (the game's active window: \"" + caption(info.hwndActive) + "\", its focus: " +
+                (info.hwndFocus != nullptr ? utf8_of(class_of(info.hwndFocus)) : "none") +
+                ", the foreground window: \"" + caption(GetForegroundWindow()) + "\")");
         }
     }
 }
