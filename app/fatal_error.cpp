@@ -83,11 +83,11 @@ void report_fatal_error(const char* message, std::int32_t error_code, WindowId w
 
     ErrorText text;
     compose(text, message, error_code, window_id, control_id);
-    constexpr std::uint32_t kStopIconOk = 0x10; // not task-modal: the window stays enabled
     // Under a quit that waits (the window was closed while a handler ran) no box opens, this one
     // neither: the player has ended the game already.
     if (!state.quit_posted) {
-        platform().message_box(SystemWindow::none, text.c_str(), "错误", kStopIconOk);
+        // The stop icon and OK; not task-modal, so the window stays enabled.
+        platform().message_box(SystemWindow::none, text.c_str(), "错误", box_style::kIconStop);
     }
 
     state.exit_routines.clear(); // the end routine does not run after a fatal error

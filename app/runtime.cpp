@@ -1,10 +1,8 @@
 #include "app/runtime.h"
 
 #include "app/runtime_state.h"
-#include "app/window_rules.h"
 #include "values/fatal.h"
 #include "values/gbk_literals.h"
-#include "values/message_box.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -32,6 +30,30 @@ Handler resolve(std::uint32_t handler_id) noexcept {
     }
     return nullptr;
 }
+
+// What the runtime installs for the length of a program: the platform's reports come to it, and
+// the value services' failures end in its fatal error. Undone however the program ends here.
+class Installed {
+  public:
+    explicit Installed(Platform& platform) noexcept : platform_(platform) {
+        the_runtime.platform = &platform;
+        platform.connect(&core_events());
+        previous_handler_ = set_fatal_error_handler(report_fatal_error);
+    }
+    ~Installed() {
+        set_fatal_error_handler(previous_handler_);
+        platform_.connect(nullptr);
+        the_runtime.platform = nullptr;
+    }
+    Installed(const Installed&) = delete;
+    Installed& operator=(const Installed&) = delete;
+    Installed(Installed&&) = delete;
+    Installed& operator=(Installed&&) = delete;
+
+  private:
+    Platform& platform_;
+    FatalErrorHandler previous_handler_ = nullptr;
+};
 
 } // namespace
 
@@ -92,7 +114,7 @@ bool has_system_window(const ControlRecord& record) {
 
 int run_program(Platform& platform, EntryRoutine entry_routine) {
     the_runtime = Runtime{};
-    the_runtime.platform = &platform;
+    const Installed installed(platform);
     entry_routine(); // returns 0 once the message loop has ended
     const int exit_code = the_runtime.quit_code;
     shut_down(exit_code);
@@ -104,8 +126,6 @@ void init_runtime(std::span<const WindowDefinition> definitions,
     Platform* const attached = the_runtime.platform;
     the_runtime = Runtime{};
     the_runtime.platform = attached;
-    set_fatal_error_handler(report_fatal_error);
-    set_message_box_call(show_message_box);
 
     platform().enter_program_directory();
 

@@ -34,7 +34,9 @@ inline constexpr std::int32_t kGotFocus = -7;
 } // namespace event
 
 // The framework: runs the entry routine on `platform`, then shuts down with the code of the
-// quit request that ended the message loop, and returns that code.
+// quit request that ended the message loop, and returns that code. For that time the runtime
+// listens to the platform's reports and the value services end in its fatal error; once it
+// returns (or a test's exit unwinds through it), neither is left behind.
 int run_program(Platform& platform, EntryRoutine entry_routine);
 
 // Prepares the window services: reads the window definitions, sets up a control record for
@@ -54,7 +56,7 @@ int run_message_loop();
 // Calls the handler bound to the event, if any and unless events are held. True when handled.
 bool raise_event(WindowId window, ControlId control, std::int32_t event);
 
-// Runs the exit routines in order and releases the window services.
+// Holds events for good and runs the exit routines once each, in order.
 void shut_down(int exit_code);
 
 [[noreturn]] void report_fatal_error(const char* message, std::int32_t error_code, WindowId window,
@@ -62,8 +64,5 @@ void shut_down(int exit_code);
 
 // The system uptime in milliseconds, its low 32 bits.
 [[nodiscard]] std::uint32_t uptime_milliseconds();
-
-// Where a backend reports what the player does.
-[[nodiscard]] PlatformEvents& platform_events() noexcept;
 
 } // namespace dravelo

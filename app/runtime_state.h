@@ -50,6 +50,8 @@ struct Runtime {
 };
 
 [[nodiscard]] Runtime& runtime() noexcept;
+// What the runtime does with the platform's reports.
+[[nodiscard]] PlatformEvents& core_events() noexcept;
 [[nodiscard]] Platform& platform();
 
 // Posts the quit that ends the message loop with `code`, and notes it: no message box opens

@@ -27,12 +27,6 @@ bool handle_key_down(LoadedWindow& window, Key key, Modifiers modifiers);
 // A close request: the window is destroyed and, when it was the last one, the loop told to end.
 void close_window(LoadedWindow& window);
 
-// The message box of the value services: shown by the window system, with the rules around it
-// (none under a pending quit; the window that was active before is active again afterwards).
-// Arguments and result as `MessageBoxCall`.
-std::int32_t show_message_box(std::uintptr_t owner, const char* text, const char* caption,
-                              std::uint32_t style);
-
 // The last step of opening a window, once the window system has activated it: the control
 // that activation gave the focus (or the window itself) gets its got-focus event.
 void finish_showing(LoadedWindow& window);

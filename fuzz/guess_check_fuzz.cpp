@@ -11,10 +11,10 @@
 //  - every box has the game's caption and no icon; the guess box is empty afterwards;
 //  - the bar keeps its width after a wrong guess and takes the new number after a correct one;
 //  - the game ends with 0 and leaves no block behind.
-#include "app/game_window.h"
 #include "game/game.h"
-#include "tests/sim/simulated_platform.h"
+#include "game/game_window.h"
 #include "tests/support/gbk.h"
+#include "tests/support/simulator.h"
 #include "values/blocks.h"
 #include "values/text_to_number.h"
 
@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bar_after = sim.window(system_window_of(gw::按钮2)).rect.width;
         sim.press(dravelo::Key::escape);
     });
-    const int exit_code = sim.run(dravelo::game_main);
+    const int exit_code = dravelo::testing::run_on(sim, dravelo::game_main);
 
     const double difference = dravelo::text_to_number(guess.c_str()) - static_cast<double>(hidden);
     const Texts& t = texts();

@@ -1,6 +1,6 @@
-#include "app/game_window.h"
 #include "app/properties.h"
 #include "game/game.h"
+#include "game/game_window.h"
 #include "game/hidden_number.h"
 #include "values/texts.h"
 

@@ -1,5 +1,5 @@
-#include "app/game_window.h"
 #include "game/game.h"
+#include "game/game_window.h"
 
 #include <array>
 #include <cfenv>

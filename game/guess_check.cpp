@@ -1,9 +1,9 @@
-#include "app/game_window.h"
+#include "app/message_box.h"
 #include "app/properties.h"
 #include "game/game.h"
+#include "game/game_window.h"
 #include "game/hidden_number.h"
 #include "values/gbk_literals.h"
-#include "values/message_box.h"
 #include "values/text_to_number.h"
 #include "values/texts.h"
 

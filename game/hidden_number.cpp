@@ -1,8 +1,8 @@
 #include "game/hidden_number.h"
 
-#include "app/game_window.h"
 #include "app/properties.h"
 #include "game/game.h"
+#include "game/game_window.h"
 
 namespace dravelo {
 

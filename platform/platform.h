@@ -85,6 +85,16 @@ struct Modifiers {
     [[nodiscard]] bool none() const noexcept { return !ctrl && !shift && !alt; }
 };
 
+// The style bits of `Platform::message_box`, as the Win32 message box numbers them.
+namespace box_style {
+inline constexpr std::uint32_t kButtons = 0x0F;         // which buttons: OK 0, OK and Cancel 1, ...
+inline constexpr std::uint32_t kIcon = 0xF0;            // which icon: none 0, stop 0x10, ...
+inline constexpr std::uint32_t kIconStop = 0x10;        // the stop sign of an error
+inline constexpr std::uint32_t kDefaultButtonShift = 8; // the default button's index, 4 bits
+inline constexpr std::uint32_t kSystemModal = 0x1000;
+inline constexpr std::uint32_t kTaskModal = 0x2000; // no window of the program takes input
+} // namespace box_style
+
 // Results of `Platform::message_box`, as the Win32 message box numbers them.
 enum class BoxResult : std::int32_t {
     failed = 0,
@@ -97,10 +107,54 @@ enum class BoxResult : std::int32_t {
     no = 7,
 };
 
+// What a window system reports to the core: the one way a backend calls the core. Each call is
+// made on the GUI thread while the platform processes the message that caused it.
+class PlatformEvents {
+  public:
+    virtual ~PlatformEvents() = default;
+
+    // A push button was pressed, by the mouse or by the space bar.
+    virtual void on_click(SystemWindow button) = 0;
+    // A key went down in `target` (the focused control or the window). True: the key is
+    // consumed and the platform does nothing more with it.
+    virtual bool on_key_down(SystemWindow target, Key key, Modifiers modifiers) = 0;
+    // The close box, the window menu, Alt+F4 or the taskbar asked the window to close. The
+    // platform does not close it itself.
+    virtual void on_close_request(SystemWindow window) = 0;
+    virtual void on_activated(SystemWindow window) = 0;
+    // Reported while `focus()` still gives the control of `window` that had the focus, as Win32
+    // reports it: the core puts the focus back there on the next activation.
+    virtual void on_deactivated(SystemWindow window) = 0;
+    // The text of an edit box changed, by typing or by `set_text`.
+    virtual void on_content_changed(SystemWindow edit_box) = 0;
+};
+
+// Takes every report and does nothing with it: where a platform reports while no core listens.
+class IgnoredEvents final : public PlatformEvents {
+  public:
+    void on_click(SystemWindow /*button*/) override {}
+    bool on_key_down(SystemWindow /*target*/, Key /*key*/, Modifiers /*modifiers*/) override {
+        return false;
+    }
+    void on_close_request(SystemWindow /*window*/) override {}
+    void on_activated(SystemWindow /*window*/) override {}
+    void on_deactivated(SystemWindow /*window*/) override {}
+    void on_content_changed(SystemWindow /*edit_box*/) override {}
+};
+
 // What the core asks of a window system.
 class Platform {
   public:
+    Platform() = default;
     virtual ~Platform() = default;
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+    Platform(Platform&&) = delete;
+    Platform& operator=(Platform&&) = delete;
+
+    // Where the platform reports what the player does. The core connects itself for the
+    // program's life; before and after, and with `nullptr`, the reports go nowhere.
+    void connect(PlatformEvents* events) noexcept { events_ = events; }
 
     // Process.
     virtual void enter_program_directory() = 0;      // current directory := the program's
@@ -164,28 +218,16 @@ class Platform {
     virtual void dispatch_pending() = 0; // handles what is waiting, leaving a quit request
     virtual int run_loop() = 0;          // until a quit request; returns its code
     virtual void post_quit(int code) = 0;
-};
 
-// What a window system reports to the core. Each call is made on the GUI thread while the
-// platform processes the message that caused it.
-class PlatformEvents {
-  public:
-    virtual ~PlatformEvents() = default;
+  protected:
+    // What a backend reports to: the connected sink, or one that ignores everything.
+    [[nodiscard]] PlatformEvents& events() noexcept {
+        static IgnoredEvents ignored;
+        return events_ != nullptr ? *events_ : ignored;
+    }
 
-    // A push button was pressed, by the mouse or by the space bar.
-    virtual void on_click(SystemWindow button) = 0;
-    // A key went down in `target` (the focused control or the window). True: the key is
-    // consumed and the platform does nothing more with it.
-    virtual bool on_key_down(SystemWindow target, Key key, Modifiers modifiers) = 0;
-    // The close box, the window menu, Alt+F4 or the taskbar asked the window to close. The
-    // platform does not close it itself.
-    virtual void on_close_request(SystemWindow window) = 0;
-    virtual void on_activated(SystemWindow window) = 0;
-    // Reported while `focus()` still gives the control of `window` that had the focus, as Win32
-    // reports it: the core puts the focus back there on the next activation.
-    virtual void on_deactivated(SystemWindow window) = 0;
-    // The text of an edit box changed, by typing or by `set_text`.
-    virtual void on_content_changed(SystemWindow edit_box) = 0;
+  private:
+    PlatformEvents* events_ = nullptr;
 };
 
 } // namespace dravelo

@@ -1,15 +1,15 @@
 // The soak through the Qt backend, on Qt's offscreen platform unless QT_QPA_PLATFORM says
 // otherwise: 10,000 scripted guesses, cheat presses and Tab moves, as a player makes them (mouse
 // clicks, keys, pastes), every message box answered with a click on its OK button.
-#include "app/game_window.h"
 #include "app/properties.h"
 #include "app/runtime.h"
 #include "bench/soak/soak_meter.h"
 #include "bench/soak/soak_script.h"
 #include "game/game.h"
+#include "game/game_window.h"
 #include "platform/qt/qt_platform.h"
 #include "tests/qt/offscreen_warnings.h"
-#include "tests/sim/simulated_platform.h"
+#include "tests/support/simulator.h"
 
 #include <QAbstractButton>
 #include <QApplication>

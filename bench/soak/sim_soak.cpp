@@ -1,12 +1,12 @@
 // The soak on the simulated platform: 100,000 scripted guesses, cheat presses and Tab moves,
 // each delivered by the game's message loop as one step of the player's script.
-#include "app/game_window.h"
 #include "app/properties.h"
 #include "bench/soak/soak_meter.h"
 #include "bench/soak/soak_script.h"
 #include "game/game.h"
-#include "tests/sim/simulated_platform.h"
+#include "game/game_window.h"
 #include "tests/support/gbk.h"
+#include "tests/support/simulator.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +25,7 @@ class SimulatedSoak {
     int run() {
         sim_.uptime = 12345;
         queue(0);
-        const int code = sim_.run(game_main);
+        const int code = testing::run_on(sim_, game_main);
         if (code != 0) {
             (void)std::fprintf(stderr, "the game ended with %d\n", code);
             return EXIT_FAILURE;

@@ -1,6 +1,5 @@
 // The message loop and what the player does: keys, close requests and activation reach the
 // core through an application event filter.
-#include "app/runtime.h"
 #include "platform/qt/qt_platform.h"
 
 #include <QApplication>
@@ -101,7 +100,7 @@ bool QtPlatform::key_press(QWidget& target, QKeyEvent& event) {
         std::exchange(focus_reason_, key != Key::tab   ? focus_reason_
                                      : modifiers.shift ? Qt::BacktabFocusReason
                                                        : Qt::TabFocusReason);
-    const bool consumed = platform_events().on_key_down(handle, key, modifiers);
+    const bool consumed = events().on_key_down(handle, key, modifiers);
     focus_reason_ = before;
     if (consumed) {
         return true; // Qt's own focus chain never sees a Tab
@@ -127,7 +126,7 @@ bool QtPlatform::eventFilter(QObject* watched, QEvent* event) {
         const SystemWindow window = handle_of(watched);
         if (window != SystemWindow::none && slot(window)->kind == ControlKind::window) {
             event->ignore();
-            platform_events().on_close_request(window);
+            events().on_close_request(window);
             return true;
         }
         break;
@@ -139,7 +138,7 @@ bool QtPlatform::eventFilter(QObject* watched, QEvent* event) {
         if (window != SystemWindow::none && slot(window)->kind == ControlKind::window) {
             if (event->type() == QEvent::WindowActivate) {
                 settle_frame(*slot(window));
-                platform_events().on_activated(window);
+                events().on_activated(window);
             } else {
                 // Win32 reports the deactivation while the focus is still where it was, and the
                 // core notes it then. Qt may have moved it on already (to a box that took the
@@ -147,7 +146,7 @@ bool QtPlatform::eventFilter(QObject* watched, QEvent* event) {
                 // in for the focus while the core asks.
                 const QPointer<QWidget> focused = slot(window)->widget->focusWidget();
                 deactivating_focus_ = &focused;
-                platform_events().on_deactivated(window);
+                events().on_deactivated(window);
                 deactivating_focus_ = nullptr;
             }
         }

@@ -1,9 +1,6 @@
 // The Qt backend's state and the process: the table of windows, the clock, the screen, the exit.
 #include "platform/qt/qt_platform.h"
 
-#include "values/fatal.h"
-#include "values/message_box.h"
-
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -56,9 +53,6 @@ QtPlatform::QtPlatform(Clock uptime) : uptime_(std::move(uptime)), font_(QApplic
 
 QtPlatform::~QtPlatform() {
     QCoreApplication::instance()->removeEventFilter(this);
-    // Nothing installed may outlive the platform it speaks to.
-    set_fatal_error_handler(nullptr);
-    set_message_box_call(nullptr);
     for (Slot& each : slots_) {
         if (each.widget != nullptr && each.widget->isWindow()) {
             delete each.widget.data();

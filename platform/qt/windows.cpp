@@ -1,5 +1,4 @@
 // Windows and controls: creating, placing, showing, texts, focus and activation.
-#include "app/runtime.h"
 #include "platform/qt/controls.h"
 #include "platform/qt/gbk_codec.h"
 #include "platform/qt/qt_platform.h"
@@ -103,7 +102,7 @@ SystemWindow QtPlatform::create_control(SystemWindow parent,
         QObject::connect(edit, &QLineEdit::textChanged, this, [this, handle](const QString& now) {
             if (QWidget* shown = widget(handle)) {
                 describe(*shown, now);
-                platform_events().on_content_changed(handle);
+                events().on_content_changed(handle);
             }
         });
         control = edit;
@@ -121,7 +120,7 @@ SystemWindow QtPlatform::create_control(SystemWindow parent,
         // By the mouse, or by the space bar on the focused button.
         QObject::connect(button, &QAbstractButton::clicked, this, [this, handle] {
             if (widget(handle) != nullptr) {
-                platform_events().on_click(handle);
+                events().on_click(handle);
             }
         });
         control = button;

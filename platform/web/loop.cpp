@@ -1,7 +1,6 @@
 // The message loop and what the player does: the page queues clicks, keys, close requests,
 // content changes and the page's own activation (page.js), and the loop hands them to the core
 // one at a time, waiting through Asyncify while there is none.
-#include "app/runtime.h"
 #include "platform/web/web_platform.h"
 
 #include <emscripten.h>
@@ -73,7 +72,7 @@ void WebPlatform::deliver(const Event& event) {
     switch (static_cast<EventKind>(event.kind)) {
     case EventKind::click:
         if (found != nullptr && found->kind == ControlKind::push_button && is_enabled(target)) {
-            platform_events().on_click(target);
+            events().on_click(target);
         }
         break;
     case EventKind::key: {
@@ -84,26 +83,25 @@ void WebPlatform::deliver(const Event& event) {
                                   (event.modifiers & kAlt) != 0};
         // The page has already done what the browser does with the key, except with the keys
         // whose handling is the core's (Tab, Esc, Enter), which a Win32 window leaves alone too.
-        const bool consumed =
-            platform_events().on_key_down(target, static_cast<Key>(event.key), modifiers);
+        const bool consumed = events().on_key_down(target, static_cast<Key>(event.key), modifiers);
         // What the window system does with a key that nobody consumed: Alt+F4 asks to close.
         // A desktop browser takes Alt+F4 itself; the page sees it only where the browser leaves
         // it alone.
         const SystemWindow window = top_level_of(target);
         if (!consumed && static_cast<Key>(event.key) == Key::f4 && modifiers.alt &&
             !modifiers.ctrl && !modifiers.shift && window != SystemWindow::none) {
-            platform_events().on_close_request(window);
+            events().on_close_request(window);
         }
         break;
     }
     case EventKind::close:
         if (found != nullptr && found->kind == ControlKind::window) {
-            platform_events().on_close_request(target);
+            events().on_close_request(target);
         }
         break;
     case EventKind::changed:
         if (found != nullptr && found->kind == ControlKind::edit_box) {
-            platform_events().on_content_changed(target);
+            events().on_content_changed(target);
         }
         break;
     case EventKind::page_focus:

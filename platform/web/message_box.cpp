@@ -8,9 +8,6 @@
 namespace dravelo::web {
 namespace {
 
-constexpr std::uint32_t kSystemModal = 0x1000;
-constexpr std::uint32_t kTaskModal = 0x2000;
-
 // clang-format off
 EM_JS(int, page_open_box, (const char* text, const char* caption, int style), {
     return DraveloPage.openBox(DraveloPage.gbk(text), DraveloPage.gbk(caption), style);
@@ -23,15 +20,13 @@ EM_ASYNC_JS(int, page_box_closed, (int box), { return await DraveloPage.boxClose
 
 BoxResult WebPlatform::message_box(SystemWindow /*owner*/, const char* text, const char* caption,
                                    std::uint32_t style) {
-    if (quit_code_) {
-        return BoxResult::failed; // a quit posted ends every box at once
-    }
     // The box takes the activation from the window that had it; with 0x2000 (or 0x1000) no
     // window of the program takes input until it has gone. The page's box is modal to the whole
-    // page in any case.
+    // page in any case. Once it has gone no window of the program is active: what to activate
+    // then is the core's to say, as on a system that leaves no window active after a box.
     const SystemWindow was_active = active_;
     std::vector<SystemWindow> disabled;
-    if ((style & (kTaskModal | kSystemModal)) != 0) {
+    if ((style & (box_style::kTaskModal | box_style::kSystemModal)) != 0) {
         for (std::size_t i = 0; i < slots_.size(); ++i) {
             const auto each = static_cast<SystemWindow>(i + 1);
             if (slots_[i].exists && slots_[i].kind == ControlKind::window && is_enabled(each)) {
@@ -52,13 +47,7 @@ BoxResult WebPlatform::message_box(SystemWindow /*owner*/, const char* text, con
     for (const SystemWindow each : disabled) {
         set_enabled(each, true);
     }
-    // As Windows does, the window that was active before the box is active again (unless the
-    // player has turned to another page, or it has gone meanwhile).
-    if (was_active != SystemWindow::none && open_boxes_ == 0 && exists(was_active) &&
-        is_visible(was_active) && !quit_code_) {
-        set_active(was_active, true);
-    }
-    return quit_code_ ? BoxResult::failed : static_cast<BoxResult>(result);
+    return static_cast<BoxResult>(result); // 0, failed, when a quit ended it
 }
 
 } // namespace dravelo::web

@@ -2,9 +2,6 @@
 // end of the program.
 #include "platform/web/web_platform.h"
 
-#include "values/fatal.h"
-#include "values/message_box.h"
-
 #include <cstdlib>
 #include <emscripten.h>
 #include <utility>
@@ -34,12 +31,6 @@ void announce_end(int code) {
 }
 
 WebPlatform::WebPlatform(Clock uptime) : uptime_(std::move(uptime)) {}
-
-WebPlatform::~WebPlatform() {
-    // Nothing installed may outlive the platform it speaks to.
-    set_fatal_error_handler(nullptr);
-    set_message_box_call(nullptr);
-}
 
 WebPlatform::Slot* WebPlatform::slot(SystemWindow window) {
     const auto index = static_cast<std::size_t>(window);

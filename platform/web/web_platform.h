@@ -32,9 +32,6 @@ class WebPlatform final : public Platform {
 
     // `uptime` stands for the page's clock (the test page passes its own).
     explicit WebPlatform(Clock uptime = page_clock_milliseconds);
-    ~WebPlatform() override;
-    WebPlatform(const WebPlatform&) = delete;
-    WebPlatform& operator=(const WebPlatform&) = delete;
 
     // Platform.
     void enter_program_directory() override;

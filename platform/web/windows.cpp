@@ -1,6 +1,5 @@
 // Windows and controls: creating, placing, showing, texts, focus and activation. Each is an
 // element of the page (page.js); GBK texts go to the page as bytes, which it decodes.
-#include "app/runtime.h"
 #include "platform/web/gbk_codec.h"
 #include "platform/web/web_platform.h"
 
@@ -214,7 +213,7 @@ void WebPlatform::set_text(SystemWindow window, const char* text) {
     }
     page_set_text(handle_number(window), or_empty(text)); // an edit box's caret goes before it
     if (found->kind == ControlKind::edit_box) {
-        platform_events().on_content_changed(window); // before set_text returns
+        events().on_content_changed(window); // before set_text returns
     }
 }
 
@@ -256,12 +255,12 @@ void WebPlatform::set_active(SystemWindow window, bool active) {
         return;
     }
     if (active_ != SystemWindow::none) {
-        platform_events().on_deactivated(active_);
+        events().on_deactivated(active_);
         active_ = SystemWindow::none;
     }
     if (active) {
         active_ = window;
-        platform_events().on_activated(window);
+        events().on_activated(window);
     }
 }
 

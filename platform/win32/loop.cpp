@@ -1,7 +1,6 @@
 // The message loop and what the player does: keys are offered to the core before the system
 // translates them; clicks, close requests, activation and edits reach it through the window
 // procedure.
-#include "app/runtime.h"
 #include "platform/win32/win32_platform.h"
 
 namespace dravelo::win32 {
@@ -53,7 +52,7 @@ bool Win32Platform::offer_key(const MSG& message) {
         return false;
     }
     const Modifiers modifiers{held(VK_CONTROL), held(VK_SHIFT), held(VK_MENU)};
-    return platform_events().on_key_down(handle_of(target), key_of(message.wParam), modifiers);
+    return events().on_key_down(handle_of(target), key_of(message.wParam), modifiers);
 }
 
 void Win32Platform::handle(MSG& message) {
@@ -102,7 +101,7 @@ void Win32Platform::report_activation(HWND window) {
         return; // the focus the core itself puts on the window
     }
     state_.reporting_activation = true;
-    platform_events().on_activated(handle_of(window));
+    events().on_activated(handle_of(window));
     state_.reporting_activation = false;
 }
 
@@ -126,11 +125,11 @@ LRESULT Win32Platform::window_message(HWND hwnd, UINT message, WPARAM wparam, LP
         HWND const sender = reinterpret_cast<HWND>(lparam);
         const WORD code = HIWORD(wparam);
         if (code == BN_CLICKED && is_kind(sender, ControlKind::push_button)) {
-            platform_events().on_click(handle_of(sender));
+            events().on_click(handle_of(sender));
             return 0;
         }
         if (code == EN_CHANGE && is_kind(sender, ControlKind::edit_box)) {
-            platform_events().on_content_changed(handle_of(sender));
+            events().on_content_changed(handle_of(sender));
             return 0;
         }
         break;
@@ -147,12 +146,12 @@ LRESULT Win32Platform::window_message(HWND hwnd, UINT message, WPARAM wparam, LP
         break;
     case WM_CLOSE:
         // The core decides; the default would destroy the window.
-        platform_events().on_close_request(handle_of(hwnd));
+        events().on_close_request(handle_of(hwnd));
         return 0;
     case WM_ACTIVATE:
         if (LOWORD(wparam) == WA_INACTIVE) {
             // Still before the focus leaves: the core notes where it was.
-            platform_events().on_deactivated(handle_of(hwnd));
+            events().on_deactivated(handle_of(hwnd));
             return 0;
         }
         if (HIWORD(wparam) != 0) {

@@ -3,8 +3,6 @@
 #include "platform/win32/win32_platform.h"
 
 #include "platform/win32/controls.h"
-#include "values/fatal.h"
-#include "values/message_box.h"
 
 #include <algorithm>
 
@@ -71,9 +69,6 @@ Win32Platform::Win32Platform(HINSTANCE instance, Clock uptime) {
 }
 
 Win32Platform::~Win32Platform() {
-    // Nothing installed may outlive the platform it speaks to.
-    set_fatal_error_handler(nullptr);
-    set_message_box_call(nullptr);
     forget_destroyed();
     for (const Made& each : state_.made) {
         if (each.kind == ControlKind::window) {

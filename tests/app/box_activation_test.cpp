@@ -1,10 +1,10 @@
 // What the runtime does around a message box, whatever the window system does after it: the
 // window that was active before is active again with the focus where it was, unless the player
 // turned to another program; and no box opens under a pending quit.
+#include "app/message_box.h"
 #include "app/properties.h"
 #include "app/runtime_state.h"
-#include "tests/sim/game_fixture.h"
-#include "values/message_box.h"
+#include "tests/support/game_fixture.h"
 
 #include <array>
 #include <string>
@@ -94,7 +94,7 @@ using BoxUnderQuit = GameOnSimulator;
 TEST_F(BoxUnderQuit, AQuitEndsTheOpenBoxAndNoFurtherBoxOpens) {
     sim.uptime = 42;
     sim.box_answers.push_back(
-        {BoxResult::ok, [] { platform_events().on_close_request(game_window_handle()); }});
+        {BoxResult::ok, [] { core_events().on_close_request(game_window_handle()); }});
     then([this] { guess("42"); });
     EXPECT_EQ(play(), -1);
     ASSERT_EQ(sim.boxes.size(), 1u);

@@ -1,5 +1,5 @@
 #include "app/properties.h"
-#include "tests/sim/game_fixture.h"
+#include "tests/support/game_fixture.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -39,7 +39,7 @@ TEST(FatalError, ComposesTheTextFromItsParts) {
         current = &c;
         static std::string held;
         held = gbk(c.message);
-        const int code = sim.run([]() -> int {
+        const int code = run_on(sim, []() -> int {
             init_runtime(gw::definitions(), game_handlers());
             report_fatal_error(held.c_str(), current->code, current->window, current->control);
         });
@@ -53,7 +53,7 @@ TEST(FatalError, ComposesTheTextFromItsParts) {
 
 TEST(FatalError, QuotesTheTagTextsOfWindowAndControl) {
     SimulatedPlatform sim;
-    const int code = sim.run([]() -> int {
+    const int code = run_on(sim, []() -> int {
         init_runtime(gw::definitions(), game_handlers());
         static const std::string window_tag = gbk("窗口");
         static const std::string control_tag = gbk("按钮");
@@ -73,7 +73,7 @@ TEST(Shutdown, ExitRoutinesRunOnceInOrderAfterTheLoop) {
     exit_routine_runs.clear();
     SimulatedPlatform sim;
     sim.script.push_back([&sim] { sim.press(Key::escape); });
-    const int code = sim.run([] {
+    const int code = run_on(sim, [] {
         init_runtime(gw::definitions(), game_handlers());
         register_exit_routine([] { exit_routine_runs.push_back(1); });
         register_exit_routine([] { exit_routine_runs.push_back(2); });
@@ -97,7 +97,7 @@ TEST(Shutdown, AFatalErrorSkipsTheExitRoutinesAndHoldsEvents) {
                                    sim.click(system_window_of(gw::作弊));
                                }});
     sim.script.push_back([] { report_fatal_error("x", 0, 0, 0); });
-    const int code = sim.run([] {
+    const int code = run_on(sim, [] {
         init_runtime(gw::definitions(), game_handlers());
         register_exit_routine([] { exit_routine_runs.push_back(1); });
         open_window(gw::kId);
@@ -135,7 +135,7 @@ TEST(FatalError, BoxOutlastsEveryWayOfClosingTheWindow) {
                                        read_to_the_end = true;
                                    }});
         sim.script.push_back([] { report_fatal_error("x", 0, 0, 0); });
-        const int code = sim.run([] {
+        const int code = run_on(sim, [] {
             init_runtime(gw::definitions(), game_handlers());
             register_exit_routine([] { exit_routine_runs.push_back(1); });
             open_window(gw::kId);

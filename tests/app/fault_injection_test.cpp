@@ -3,11 +3,11 @@
 // the containers' memory included; the creation of the window and of each control in turn. Each
 // must end with the fatal error box and exit code -1, nothing of the game after it, and the exit
 // routines not run. (A property access on a window that is not loaded is in properties_test.cpp.)
-#include "app/game_window.h"
 #include "game/game.h"
-#include "tests/sim/simulated_platform.h"
+#include "game/game_window.h"
 #include "tests/support/allocation_failure.h"
 #include "tests/support/gbk.h"
+#include "tests/support/simulator.h"
 #include "values/blocks.h"
 
 #include <charconv>
@@ -82,7 +82,7 @@ Outcome play(const Stage& stage, int failing) {
     if (!stage.action) {
         const AllocationFailure failure(failing);
         sim.script.push_back(next_move);
-        outcome.exit_code = sim.run(game_with_watched_exit);
+        outcome.exit_code = run_on(sim, game_with_watched_exit);
         outcome.allocations = AllocationFailure::requests();
         outcome.failed_bytes = AllocationFailure::failed_bytes();
     } else {
@@ -100,7 +100,7 @@ Outcome play(const Stage& stage, int failing) {
             outcome.allocations = AllocationFailure::requests();
         });
         sim.script.push_back(next_move);
-        outcome.exit_code = sim.run(game_with_watched_exit);
+        outcome.exit_code = run_on(sim, game_with_watched_exit);
     }
     outcome.boxes = sim.boxes;
     if (sim.exists(system_window_of(gw::猜数))) {
@@ -189,7 +189,7 @@ TEST(FaultInjection, EveryCreationThatFailsEndsTheStartUpWithTheFatalError) {
             went_on = true;
             sim.press(Key::escape);
         });
-        const int exit_code = sim.run(game_with_watched_exit);
+        const int exit_code = run_on(sim, game_with_watched_exit);
         expect_ended_by_the_fatal_error({exit_code, sim.boxes, 0, 0, went_on, {}});
         ASSERT_EQ(sim.boxes.size(), 1u);
         EXPECT_EQ(sim.boxes[0].text, load_failure);

@@ -1,6 +1,6 @@
 #include "app/properties.h"
 #include "app/runtime_state.h"
-#include "tests/sim/game_fixture.h"
+#include "tests/support/game_fixture.h"
 
 #include <array>
 #include <gtest/gtest.h>
@@ -85,7 +85,7 @@ TEST(FocusOrder, AscendingTabOrderValueThenTheLaterEntryFirst) {
         EXPECT_EQ(walk({false, true, false}, 5), "daecbd");
         sim.press(Key::escape);
     });
-    EXPECT_EQ(sim.run_window(kOrderedDefinitions, {}, kOrderedWindow), 0);
+    EXPECT_EQ(run_window_on(sim, kOrderedDefinitions, {}, kOrderedWindow), 0);
 }
 
 TEST_F(Keyboard, TabStopsOnTheBarEvenAtZeroWidth) {
@@ -121,7 +121,7 @@ TEST_F(Keyboard, EscapeFromEveryControlEndsTheGameWithCodeZero) {
             run.press(Key::escape);
             EXPECT_FALSE(run.exists(game_window_handle()));
         });
-        EXPECT_EQ(run.run(game_main), 0) << std::hex << id;
+        EXPECT_EQ(run_on(run, game_main), 0) << std::hex << id;
         EXPECT_TRUE(run.boxes.empty()) << "closing asks the player nothing";
         EXPECT_LT(run.call_index("destroy"), run.call_index("post_quit"));
     }
@@ -142,7 +142,7 @@ TEST_F(Keyboard, AltF4AndTheCloseBoxEndTheGameToo) {
 
     SimulatedPlatform run;
     run.script.push_back([&run] { run.close_box(); });
-    EXPECT_EQ(run.run(game_main), 0);
+    EXPECT_EQ(run_on(run, game_main), 0);
 }
 
 TEST_F(Keyboard, EnterInTheGuessBoxSubmitsNothing) {

@@ -1,5 +1,5 @@
 #include "app/properties.h"
-#include "tests/sim/game_fixture.h"
+#include "tests/support/game_fixture.h"
 #include "values/texts.h"
 
 #include <array>
@@ -48,7 +48,7 @@ TEST_F(Properties, WidthWritesAreClampedAndReadBackExactly) {
 }
 
 TEST_F(Properties, BeforeTheWindowIsOnScreenTheRecordAnswers) {
-    const int code = sim.run([] {
+    const int code = run_on(sim, [] {
         init_runtime(gw::definitions(), game_handlers());
         EXPECT_EQ(read_int_property(gw::kId, gw::按钮2, property::kWidth), 240);
         write_int_property(gw::kId, gw::按钮2, property::kWidth, 57);
@@ -166,7 +166,7 @@ TEST_F(Properties, EveryContentWriteRaisesOneContentChangedEvent) {
         EXPECT_EQ(content_events, 4) << "one per key the player types";
         sim.press(Key::escape);
     });
-    EXPECT_EQ(sim.run_window(kCountingDefinitions, kCountingHandlers, kCountingWindow), 0);
+    EXPECT_EQ(run_window_on(sim, kCountingDefinitions, kCountingHandlers, kCountingWindow), 0);
 }
 
 struct FailingAccess {
@@ -193,7 +193,7 @@ TEST_F(Properties, AccessThatCannotBeServedIsTheFatalError) {
         SimulatedPlatform run;
         static void (*access)() = nullptr;
         access = c.access;
-        const int code = run.run([] {
+        const int code = run_on(run, [] {
             init_runtime(gw::definitions(), game_handlers());
             access();
             ADD_FAILURE() << "the access returned";

@@ -1,6 +1,6 @@
 #include "app/properties.h"
 #include "app/runtime_state.h"
-#include "tests/sim/game_fixture.h"
+#include "tests/support/game_fixture.h"
 
 #include <algorithm>
 #include <array>
@@ -124,7 +124,7 @@ TEST_P(Startup, CreationFinishedHandlerRunsOnceWhileTheWindowIsHidden) {
                            ++runs;
                            visible_seen = read_int_property(gw::kId, gw::猜数, property::kVisible);
                        }}};
-    const int code = sim.run([] {
+    const int code = run_on(sim, [] {
         init_runtime(gw::definitions(), kHandlers);
         open_window(gw::kId);
         return 0;
@@ -155,7 +155,7 @@ TEST_P(Startup, WindowOpensCentredWithTheFocusInTheGuessBox) {
             EXPECT_EQ(run.active_window(), frame);
             run.press(Key::escape);
         });
-        EXPECT_EQ(run.run(game_main), 0);
+        EXPECT_EQ(run_on(run, game_main), 0);
     }
 }
 
@@ -197,7 +197,7 @@ TEST_P(Startup, ControlThatCannotBeCreatedIsTheSameFatalError) {
         SimulatedPlatform run;
         run.activate_later = GetParam();
         run.fail_control_creation = failing;
-        EXPECT_EQ(run.run(game_main), -1) << "control " << failing;
+        EXPECT_EQ(run_on(run, game_main), -1) << "control " << failing;
         ASSERT_EQ(run.boxes.size(), 1u);
         EXPECT_EQ(run.boxes[0].text, load_failure_text());
         const bool shown_any = std::any_of(run.calls.begin(), run.calls.end(), [](const auto& c) {
@@ -210,7 +210,7 @@ TEST_P(Startup, ControlThatCannotBeCreatedIsTheSameFatalError) {
 TEST_P(Startup, UnreadableDefinitionIsTheFatalError) {
     static constexpr std::array<Entry, 0> kNoEntries{};
     static constexpr std::array kBroken{WindowDefinition{gw::kId, kNoEntries}};
-    const int code = sim.run([] {
+    const int code = run_on(sim, [] {
         init_runtime(kBroken, game_handlers());
         return 0;
     });
@@ -288,7 +288,7 @@ TEST_P(GotFocus, FollowsActivationOnceForTheWindowThenForTheFocusedControl) {
         EXPECT_EQ(sim.focus(), system_window(kBox));
         sim.press(Key::escape);
     });
-    EXPECT_EQ(sim.run_window(kDefinitions, kHandlers, kWindow), 0);
+    EXPECT_EQ(run_window_on(sim, kDefinitions, kHandlers, kWindow), 0);
 }
 
 TEST_P(GotFocus, WhereItsHandlerMovesTheFocusTheFocusStays) {
@@ -297,7 +297,7 @@ TEST_P(GotFocus, WhereItsHandlerMovesTheFocusTheFocusStays) {
         EXPECT_EQ(sim.focus(), system_window(kButton));
         sim.press(Key::escape);
     });
-    EXPECT_EQ(sim.run_window(kDefinitions, kHandlers, kWindow), 0);
+    EXPECT_EQ(run_window_on(sim, kDefinitions, kHandlers, kWindow), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(ActivationTiming, GotFocus, ::testing::Bool(), activation_timing);

@@ -1,4 +1,4 @@
-#include "tests/sim/game_fixture.h"
+#include "tests/support/game_fixture.h"
 
 #include <gtest/gtest.h>
 

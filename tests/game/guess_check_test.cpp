@@ -1,4 +1,4 @@
-#include "tests/sim/game_fixture.h"
+#include "tests/support/game_fixture.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -50,7 +50,7 @@ TEST_F(GuessCheck, JudgesTheGuessWithinTheToleranceAndRepeatsItAsTyped) {
             run.click(system_window_of(gw::按钮1));
             run.press(Key::escape);
         });
-        EXPECT_EQ(run.run(game_main), 0);
+        EXPECT_EQ(run_on(run, game_main), 0);
         std::vector<std::string> shown;
         for (const auto& box : run.boxes) {
             shown.push_back(utf8(box.text));

@@ -1,5 +1,5 @@
 #include "game/hidden_number.h"
-#include "tests/sim/game_fixture.h"
+#include "tests/support/game_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ TEST(HiddenNumber, DrawnFromTheUptimeOverItsWholeCycle) {
             EXPECT_EQ(read_hidden_number(), c.hidden);
             sim.press(Key::escape);
         });
-        EXPECT_EQ(sim.run(game_main), 0);
+        EXPECT_EQ(run_on(sim, game_main), 0);
     }
 }
 

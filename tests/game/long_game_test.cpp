@@ -1,5 +1,5 @@
-#include "tests/sim/game_fixture.h"
 #include "tests/support/allocation_failure.h"
+#include "tests/support/game_fixture.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -55,7 +55,7 @@ TEST(ExhaustedMemory, MessageNamesTheRequestedSize) {
         const AllocationFailure failure(blocks_before_join); // the join is the last before the box
         sim.click(system_window_of(gw::按钮1));
     });
-    EXPECT_EQ(sim.run(game_main), -1);
+    EXPECT_EQ(run_on(sim, game_main), -1);
     ASSERT_EQ(sim.boxes.size(), 2u);
     // "大了,不是：" is 11 bytes in GBK, "50" two more, and the NUL.
     EXPECT_EQ(sim.boxes[1].text,

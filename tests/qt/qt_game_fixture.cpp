@@ -3,7 +3,7 @@
 #include "app/runtime.h"
 #include "app/runtime_state.h"
 #include "game/game.h"
-#include "tests/sim/simulated_platform.h"
+#include "tests/support/simulator.h"
 #include "values/blocks.h"
 
 #include <QAbstractButton>

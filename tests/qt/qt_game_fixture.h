@@ -5,7 +5,7 @@
 // blocking and focus work as for a player.
 #pragma once
 
-#include "app/game_window.h"
+#include "game/game_window.h"
 #include "platform/qt/qt_platform.h"
 
 #include <QMessageBox>

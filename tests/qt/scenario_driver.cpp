@@ -1,12 +1,12 @@
 #include "tests/qt/scenario_driver.h"
 
-#include "app/game_window.h"
 #include "app/runtime.h"
 #include "app/runtime_state.h"
 #include "game/game.h"
+#include "game/game_window.h"
 #include "tests/scenarios/named_controls.h"
 #include "tests/scenarios/player.h"
-#include "tests/sim/simulated_platform.h"
+#include "tests/support/simulator.h"
 
 #include <QAbstractButton>
 #include <QApplication>

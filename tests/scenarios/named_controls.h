@@ -1,7 +1,7 @@
 // The game window's controls by the names the scenario files use, for every runner.
 #pragma once
 
-#include "app/game_window.h"
+#include "game/game_window.h"
 
 #include <array>
 #include <string_view>

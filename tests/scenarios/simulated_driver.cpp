@@ -1,7 +1,7 @@
 #include "tests/scenarios/simulated_driver.h"
 
-#include "app/game_window.h"
 #include "game/game.h"
+#include "game/game_window.h"
 #include "tests/scenarios/named_controls.h"
 #include "tests/scenarios/player.h"
 #include "tests/support/gbk.h"
@@ -131,7 +131,7 @@ Transcript play_on_simulator(const Scenario& scenario) {
         player.started();
         sim.script.push_back(step);
     });
-    const int exit_code = sim.run(game_main);
+    const int exit_code = testing::run_on(sim, game_main);
     player.ended(outlived ? std::nullopt : std::optional<int>(exit_code));
     return player.transcript();
 }

@@ -3,7 +3,7 @@
 
 #include "tests/scenarios/driver.h"
 #include "tests/scenarios/scenario.h"
-#include "tests/sim/simulated_platform.h"
+#include "tests/support/simulator.h"
 
 namespace dravelo::scenarios {
 

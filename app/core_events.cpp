@@ -1,5 +1,4 @@
 // Turns what a backend reports into the runtime's events and rules.
-#include "app/runtime.h"
 #include "app/runtime_state.h"
 #include "app/window_rules.h"
 
@@ -70,12 +69,11 @@ class CoreEvents final : public PlatformEvents {
     }
 };
 
-CoreEvents core_events;
-
 } // namespace
 
-PlatformEvents& platform_events() noexcept {
-    return core_events;
+PlatformEvents& core_events() noexcept {
+    static CoreEvents events;
+    return events;
 }
 
 } // namespace dravelo

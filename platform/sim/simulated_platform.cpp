@@ -1,20 +1,12 @@
-#include "tests/sim/simulated_platform.h"
-
-#include "app/game_window.h"
-#include "app/runtime.h"
-#include "app/runtime_state.h"
-#include "values/fatal.h"
-#include "values/message_box.h"
+#include "platform/sim/simulated_platform.h"
 
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
 
-namespace dravelo::testing {
+namespace dravelo::sim {
 namespace {
-
-constexpr std::uint32_t kTaskModal = 0x2000;
 
 // A quit posted while a message box is open ends the box's own loop at once, unanswered; the
 // quit stays posted for the loop outside it.
@@ -25,39 +17,6 @@ std::size_t index_of(SystemWindow handle) {
 }
 
 } // namespace
-
-SimulatedPlatform::SimulatedPlatform() = default;
-
-SimulatedPlatform::~SimulatedPlatform() {
-    // Nothing installed may outlive the platform it speaks to.
-    set_fatal_error_handler(nullptr);
-    set_message_box_call(nullptr);
-}
-
-int SimulatedPlatform::run(EntryRoutine entry) {
-    try {
-        return run_program(*this, entry);
-    } catch (const ProcessExit& exit) {
-        return exit.code;
-    }
-}
-
-int SimulatedPlatform::run_window(std::span<const WindowDefinition> definitions,
-                                  std::span<const HandlerBinding> handlers, WindowId window) {
-    // An entry routine takes no arguments: it finds them here.
-    static std::span<const WindowDefinition> program_definitions;
-    static std::span<const HandlerBinding> program_handlers;
-    static WindowId program_window = 0;
-    program_definitions = definitions;
-    program_handlers = handlers;
-    program_window = window;
-    return run([] {
-        init_runtime(program_definitions, program_handlers);
-        open_window(program_window);
-        run_message_loop();
-        return 0;
-    });
-}
 
 const SimulatedPlatform::Window& SimulatedPlatform::window(SystemWindow handle) const {
     if (handle == SystemWindow::none || index_of(handle) >= windows_.size()) {
@@ -117,7 +76,7 @@ void SimulatedPlatform::click(SystemWindow control) {
         at(control).caret = window(control).text.size();
     }
     if (kind == ControlKind::push_button) {
-        platform_events().on_click(control);
+        events().on_click(control);
     }
 }
 
@@ -127,15 +86,15 @@ void SimulatedPlatform::press(Key key, Modifiers modifiers) {
         log("key ignored", target);
         return;
     }
-    if (platform_events().on_key_down(target, key, modifiers)) {
+    if (events().on_key_down(target, key, modifiers)) {
         return;
     }
     // What the window system does with a key nobody consumed.
     if (key == Key::space && modifiers.none() && exists(target) &&
         window(target).kind == ControlKind::push_button) {
-        platform_events().on_click(target);
+        events().on_click(target);
     } else if (key == Key::f4 && modifiers.alt && !modifiers.ctrl && !modifiers.shift) {
-        platform_events().on_close_request(top_level_of(target));
+        events().on_close_request(top_level_of(target));
     } else if (exists(target) && window(target).kind == ControlKind::edit_box) {
         move_caret(at(target), key, modifiers);
     }
@@ -185,13 +144,13 @@ void SimulatedPlatform::type(std::string_view text) {
             log("key ignored", target);
             return;
         }
-        if (platform_events().on_key_down(target, Key::other, {})) {
+        if (events().on_key_down(target, Key::other, {})) {
             continue;
         }
         if (window(target).kind == ControlKind::edit_box) {
             Window& edit_box = at(target);
             edit_box.text.insert(edit_box.caret++, 1, byte);
-            platform_events().on_content_changed(target);
+            events().on_content_changed(target);
         }
     }
 }
@@ -199,13 +158,13 @@ void SimulatedPlatform::type(std::string_view text) {
 void SimulatedPlatform::set_content(SystemWindow edit_box, std::string_view text) {
     at(edit_box).text = text;
     at(edit_box).caret = text.size();
-    platform_events().on_content_changed(edit_box);
+    events().on_content_changed(edit_box);
 }
 
 void SimulatedPlatform::close_box() {
     const SystemWindow target = active_ != SystemWindow::none ? active_ : top_level_of(focus_);
     if (target != SystemWindow::none && exists(target)) {
-        platform_events().on_close_request(target);
+        events().on_close_request(target);
     }
 }
 
@@ -216,7 +175,7 @@ void SimulatedPlatform::click_title_bar(SystemWindow handle) {
     }
     if (active_ != handle) {
         if (active_ != SystemWindow::none) {
-            platform_events().on_deactivated(active_);
+            events().on_deactivated(active_);
         }
         activate_now(handle);
     }
@@ -224,7 +183,7 @@ void SimulatedPlatform::click_title_bar(SystemWindow handle) {
 
 void SimulatedPlatform::activate_other_program() {
     if (active_ != SystemWindow::none) {
-        platform_events().on_deactivated(active_);
+        events().on_deactivated(active_);
     }
     active_ = SystemWindow::none;
     focus_ = SystemWindow::none; // the focus is that program's now
@@ -234,7 +193,7 @@ void SimulatedPlatform::activate_other_program() {
 void SimulatedPlatform::activate_now(SystemWindow handle) {
     active_ = handle;
     other_program_active_ = false;
-    platform_events().on_activated(handle);
+    events().on_activated(handle);
 }
 
 void SimulatedPlatform::activation_follows(SystemWindow handle) {
@@ -386,7 +345,7 @@ void SimulatedPlatform::set_text(SystemWindow handle, const char* text) {
     at(handle).text = text;
     at(handle).caret = 0; // as Win32 leaves an edit box whose text it has set
     if (window(handle).kind == ControlKind::edit_box) {
-        platform_events().on_content_changed(handle); // as the window system reports it
+        events().on_content_changed(handle); // as the window system reports it
     }
 }
 
@@ -410,24 +369,24 @@ void SimulatedPlatform::activate(SystemWindow handle) {
         return;
     }
     if (active_ != SystemWindow::none) {
-        platform_events().on_deactivated(active_);
+        events().on_deactivated(active_);
         active_ = SystemWindow::none;
     }
     activation_follows(handle);
 }
 
-BoxResult SimulatedPlatform::message_box(SystemWindow /*owner*/, const char* text,
-                                         const char* caption, std::uint32_t style) {
+BoxResult SimulatedPlatform::message_box(SystemWindow owner, const char* text, const char* caption,
+                                         std::uint32_t style) {
     log("message_box");
     // The box takes the activation; a task-modal one disables every top-level window.
     const SystemWindow was_active = active_;
     if (was_active != SystemWindow::none) {
-        platform_events().on_deactivated(was_active);
+        events().on_deactivated(was_active);
     }
     active_ = SystemWindow::none;
     focus_ = SystemWindow::none;
     std::vector<std::pair<SystemWindow, bool>> disabled;
-    if ((style & kTaskModal) != 0) {
+    if ((style & box_style::kTaskModal) != 0) {
         for (std::size_t i = 0; i < windows_.size(); ++i) {
             if (windows_[i].parent == SystemWindow::none && windows_[i].exists) {
                 disabled.emplace_back(static_cast<SystemWindow>(i + 1), windows_[i].enabled);
@@ -441,7 +400,7 @@ BoxResult SimulatedPlatform::message_box(SystemWindow /*owner*/, const char* tex
             all_enabled && (!each.exists || each.parent != SystemWindow::none || each.enabled);
     }
     const std::size_t shown_as = boxes.size();
-    boxes.push_back({text, caption, style, all_enabled});
+    boxes.push_back({text, caption, style, all_enabled, false, owner});
 
     BoxAnswer answer;
     if (!box_answers.empty()) {
@@ -494,14 +453,4 @@ void SimulatedPlatform::post_quit(int code) {
     }
 }
 
-SystemWindow system_window_of(ControlId control) {
-    LoadedWindow* window = find_window(game_window::kId);
-    const ControlRecord* record = window != nullptr ? find_record(*window, control) : nullptr;
-    return record != nullptr ? record->system_window : SystemWindow::none;
-}
-
-SystemWindow game_window_handle() {
-    return system_window_of(game_window::kWindowEntryId);
-}
-
-} // namespace dravelo::testing
+} // namespace dravelo::sim

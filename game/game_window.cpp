@@ -1,4 +1,4 @@
-#include "app/game_window.h"
+#include "game/game_window.h"
 
 #include "values/gbk_literals.h"
 

@@ -13,14 +13,13 @@
 #include <deque>
 #include <functional>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace dravelo::testing {
+namespace dravelo::sim {
 
-// Thrown by exit_process, so that a test sees the exit code and nothing after it runs.
+// Thrown by exit_process, so that the caller sees the exit code and nothing after it runs.
 struct ProcessExit {
     int code;
 };
@@ -52,24 +51,13 @@ class SimulatedPlatform final : public Platform {
         std::uint32_t style;
         bool windows_enabled;       // whether every program window took input while it was open
         bool ended_by_quit = false; // a quit posted while it was open ended it unanswered
+        SystemWindow owner = SystemWindow::none;
     };
 
     struct BoxAnswer {
         BoxResult result = BoxResult::ok;
         std::function<void()> while_open; // what the player tries while the box is open
     };
-
-    SimulatedPlatform();
-    ~SimulatedPlatform() override;
-    // Not copied: a copy's destructor would uninstall the handlers the original installed.
-    SimulatedPlatform(const SimulatedPlatform&) = delete;
-    SimulatedPlatform& operator=(const SimulatedPlatform&) = delete;
-
-    // Runs `entry` as the program; returns its exit code, from exit_process as well.
-    int run(EntryRoutine entry);
-    // Runs a program that opens `window` of `definitions` and runs the message loop.
-    int run_window(std::span<const WindowDefinition> definitions,
-                   std::span<const HandlerBinding> handlers, WindowId window);
 
     // What the test sets.
     std::uint32_t uptime = 0;
@@ -157,9 +145,4 @@ class SimulatedPlatform final : public Platform {
     std::optional<int> quit_code_;
 };
 
-// The system window of a control of the game window, while it is on the screen.
-[[nodiscard]] SystemWindow system_window_of(ControlId control);
-// The game window's own system window.
-[[nodiscard]] SystemWindow game_window_handle();
-
-} // namespace dravelo::testing
+} // namespace dravelo::sim

@@ -1,10 +1,10 @@
 // The game on the simulated platform: a test queues what the player does and plays it.
 #pragma once
 
-#include "app/game_window.h"
 #include "game/game.h"
-#include "tests/sim/simulated_platform.h"
+#include "game/game_window.h"
 #include "tests/support/gbk.h"
+#include "tests/support/simulator.h"
 #include "values/blocks.h"
 
 #include <functional>
@@ -19,7 +19,7 @@ class GameOnSimulator : public ::testing::Test {
     void TearDown() override { EXPECT_EQ(live_block_count(), 0u) << "a block leaked"; }
 
     // Runs the game through the queued steps; returns the exit code.
-    int play() { return sim.run(game_main); }
+    int play() { return run_on(sim, game_main); }
     void then(std::function<void()> step) { sim.script.push_back(std::move(step)); }
     void then_quit() {
         then([this] { sim.press(Key::escape); });

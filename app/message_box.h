@@ -12,16 +12,12 @@ namespace dravelo {
 // (0: one OK button, no icon). An omitted title gives the caption "信息："; an omitted owner,
 // a box owned by no window. Unless the code asks for a system-modal box (0x1000) the box is
 // task-modal (0x2000): no window of the program takes input while it is open.
+//
+// No box opens while a quit that the program posted waits (its index is then 0), and a quit
+// posted while the box is open ends it, also with 0. When the box has gone and the window system
+// left no window active, the window that was active before it is activated again.
 int message_box(const char* message, std::int32_t button_code,
                 std::optional<const char*> title = std::nullopt,
                 std::optional<std::uintptr_t> owner = std::nullopt);
-
-// The window system's message box, which the runtime installs: owner (0 for none), text,
-// caption and style in; the Win32 result number (IDOK 1 ... IDNO 7, 0 for failure) out.
-using MessageBoxCall = std::int32_t (*)(std::uintptr_t owner, const char* text, const char* caption,
-                                        std::uint32_t style);
-
-// Installs `call` and returns the one it replaces (null when there was none).
-MessageBoxCall set_message_box_call(MessageBoxCall call) noexcept;
 
 } // namespace dravelo
