@@ -1,8 +1,12 @@
 # Builds for the browser with Debian's Emscripten (em++, clang 14, binaryen): WebAssembly and the
 # JavaScript that loads it. The programs of the build run under node (CMAKE_CROSSCOMPILING_EMULATOR,
-# set by the web preset). emcc's JS optimiser needs acorn, which Debian keeps in
-# /usr/share/nodejs: the preset sets NODE_PATH for the build, never the user's shell.
+# set by the web preset).
 include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
+
+# emcc's JavaScript optimiser, which runs when a program is linked, needs acorn, which Debian keeps
+# in /usr/share/nodejs: every link is told so, whoever starts the build and from where, never the
+# user's shell.
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 
 # GoogleTest's own threads: there are none here.
 set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
