@@ -1,5 +1,6 @@
 #include "game/game.h"
 #include "game/game_window.h"
+#include "game/program.h"
 
 #include <array>
 #include <cfenv>
@@ -31,6 +32,10 @@ int game_main() {
     open_window(game_window::kId);
     run_message_loop();
     return 0;
+}
+
+int play_game(Platform& platform) {
+    return run_program(platform, game_main);
 }
 
 } // namespace dravelo

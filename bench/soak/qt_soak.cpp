@@ -5,8 +5,8 @@
 #include "app/runtime.h"
 #include "bench/soak/soak_meter.h"
 #include "bench/soak/soak_script.h"
-#include "game/game.h"
 #include "game/game_window.h"
+#include "game/program.h"
 #include "platform/qt/qt_platform.h"
 #include "tests/qt/offscreen_warnings.h"
 #include "tests/support/simulator.h"
@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
     std::uint32_t uptime = 12345;
     dravelo::qt::QtPlatform platform([&uptime] { return uptime += 7; });
     const dravelo::soak::QtSoak soak(platform);
-    const int code = dravelo::run_program(platform, dravelo::game_main);
+    const int code = dravelo::play_game(platform);
     if (code != 0) {
         (void)std::fprintf(stderr, "the game ended with %d\n", code);
         return EXIT_FAILURE;

@@ -1,5 +1,5 @@
 // The dravelo program: the game on the Qt 6 Widgets backend.
-#include "game/game.h"
+#include "game/program.h"
 #include "platform/qt/display_check.h"
 #include "platform/qt/qt_platform.h"
 
@@ -16,5 +16,5 @@ int main(int /*argc*/, char** argv) {
     char* qt_argv[] = {argv[0], nullptr};
     QApplication application(qt_argc, qt_argv);
     dravelo::qt::QtPlatform platform;
-    return dravelo::run_program(platform, dravelo::game_main); // -1 is exit status 255
+    return dravelo::play_game(platform); // -1 is exit status 255
 }

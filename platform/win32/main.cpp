@@ -1,6 +1,6 @@
 // dravelo.exe: the game on the Win32 backend. It takes no command line and ignores the show
 // state it is started with: the game window opens centred and shown.
-#include "game/game.h"
+#include "game/program.h"
 #include "platform/win32/win32_platform.h"
 
 #include <windows.h>
@@ -9,5 +9,5 @@
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPSTR /*lpCmdLine*/,
                    int /*nShowCmd*/) {
     dravelo::win32::Win32Platform platform(hInstance);
-    return dravelo::run_program(platform, dravelo::game_main);
+    return dravelo::play_game(platform);
 }

@@ -2,7 +2,7 @@
 // reads the uptime that the test sets (draveloTest.uptime, test_hook.js), so that every test knows
 // the numbers it will meet, and that the test can have the next block of memory refused
 // (draveloTest.refuseNextBlock), to see the fatal error. The released page has no such way in.
-#include "game/game.h"
+#include "game/program.h"
 #include "platform/web/web_platform.h"
 #include "values/blocks.h"
 
@@ -35,7 +35,7 @@ int main() {
     (void)dravelo::set_block_heap({allocate, release});
     dravelo::web::WebPlatform platform(
         [] { return static_cast<std::uint32_t>(uptime_set_by_test()); });
-    const int code = dravelo::run_program(platform, dravelo::game_main);
+    const int code = dravelo::play_game(platform);
     dravelo::web::announce_end(code);
     return code;
 }

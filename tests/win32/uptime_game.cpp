@@ -7,7 +7,7 @@
 //   dravelo_uptime_game NAME
 //
 // Without a block of that name it ends at once with exit code 3, showing nothing.
-#include "game/game.h"
+#include "game/program.h"
 #include "platform/win32/win32_platform.h"
 #include "tests/win32/uptime_block.h"
 
@@ -52,7 +52,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPSTR lpCmd
     int code = 0;
     {
         dravelo::win32::Win32Platform platform(hInstance, uptime_set_by_test);
-        code = dravelo::run_program(platform, dravelo::game_main);
+        code = dravelo::play_game(platform);
     }
     tell_folder();
     return code;
