@@ -8,7 +8,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
+#include <string_view>
 
 namespace dravelo {
 
@@ -229,5 +231,18 @@ class Platform {
   private:
     PlatformEvents* events_ = nullptr;
 };
+
+// What `get_text` does with the text a window shows: at most `capacity` - 1 of its bytes and a
+// NUL into `buffer`; returns the bytes copied before the NUL. Shared by every backend.
+inline std::size_t copy_for_get_text(std::string_view text, char* buffer,
+                                     std::size_t capacity) noexcept {
+    if (capacity == 0) {
+        return 0;
+    }
+    const std::size_t count = text.size() < capacity - 1 ? text.size() : capacity - 1;
+    std::memcpy(buffer, text.data(), count);
+    buffer[count] = '\0';
+    return count;
+}
 
 } // namespace dravelo

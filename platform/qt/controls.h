@@ -2,6 +2,8 @@
 // does with them reaches the core through QtPlatform.
 #pragma once
 
+#include "platform/classic_window.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,7 +27,7 @@ class LabelControl final : public QLabel {
 // arriving by Tab selects nothing.
 class EditControl final : public QLineEdit {
   public:
-    static constexpr int kEdge = 2;
+    static constexpr int kEdge = classic::kEditEdge;
 
     explicit EditControl(QWidget* parent);
 

@@ -1,4 +1,5 @@
 // The message box: a QMessageBox laid out and labelled as a Win32 one, in a loop of its own.
+#include "platform/classic_window.h"
 #include "platform/qt/box_text.h"
 #include "platform/qt/gbk_codec.h"
 #include "platform/qt/qt_platform.h"
@@ -18,59 +19,23 @@
 namespace dravelo::qt {
 namespace {
 
-// Win32 message box style bits.
-constexpr std::uint32_t kButtonsMask = 0x0F;
-constexpr std::uint32_t kIconMask = 0xF0;
-constexpr std::uint32_t kDefaultButtonShift = 8;
-constexpr std::uint32_t kDefaultButtonMask = 0x0F;
-constexpr std::uint32_t kSystemModal = 0x1000;
-constexpr std::uint32_t kTaskModal = 0x2000;
 // What a title bar needs besides its caption: an icon, a close button, margins.
 constexpr int kBoxTitleBarExtra = 96;
 
-QMessageBox::Icon box_icon(std::uint32_t style) {
-    switch (style & kIconMask) {
-    case 0x10:
-        return QMessageBox::Critical; // MB_ICONSTOP
-    case 0x20:
+QMessageBox::Icon box_icon(classic::BoxIcon icon) {
+    switch (icon) {
+    case classic::BoxIcon::stop:
+        return QMessageBox::Critical;
+    case classic::BoxIcon::question:
         return QMessageBox::Question;
-    case 0x30:
+    case classic::BoxIcon::warning:
         return QMessageBox::Warning;
-    case 0x40:
+    case classic::BoxIcon::information:
         return QMessageBox::Information;
-    default:
-        return QMessageBox::NoIcon;
+    case classic::BoxIcon::none:
+        break;
     }
-}
-
-struct BoxButton {
-    const char16_t* caption; // as a Chinese Windows labels it
-    BoxResult result;
-};
-
-// The buttons of a Win32 button code (MB_OK ... MB_RETRYCANCEL); anything else shows OK.
-std::vector<BoxButton> box_buttons(std::uint32_t style) {
-    constexpr BoxButton ok{u"确定", BoxResult::ok};
-    constexpr BoxButton cancel{u"取消", BoxResult::cancel};
-    constexpr BoxButton abort{u"中止(&A)", BoxResult::abort};
-    constexpr BoxButton retry{u"重试(&R)", BoxResult::retry};
-    constexpr BoxButton ignore{u"忽略(&I)", BoxResult::ignore};
-    constexpr BoxButton yes{u"是(&Y)", BoxResult::yes};
-    constexpr BoxButton no{u"否(&N)", BoxResult::no};
-    switch (style & kButtonsMask) {
-    case 1:
-        return {ok, cancel};
-    case 2:
-        return {abort, retry, ignore};
-    case 3:
-        return {yes, no, cancel};
-    case 4:
-        return {yes, no};
-    case 5:
-        return {retry, cancel};
-    default:
-        return {ok};
-    }
+    return QMessageBox::NoIcon;
 }
 
 } // namespace
@@ -87,25 +52,21 @@ BoxResult QtPlatform::message_box(SystemWindow owner, const char* text, const ch
     if (shown != message) {
         box.setAccessibleDescription(message); // the whole of it, for a screen reader
     }
-    box.setIcon(box_icon(style));
+    const classic::BoxLayout layout = classic::box_layout(style);
+    box.setIcon(box_icon(layout.icon));
 
-    const std::vector<BoxButton> buttons = box_buttons(style);
     std::vector<std::pair<QPushButton*, BoxResult>> results;
-    for (const BoxButton& each : buttons) {
+    for (const classic::BoxButton& each : layout.buttons) {
         QPushButton* button =
-            box.addButton(QString::fromUtf16(each.caption), QMessageBox::ActionRole);
+            box.addButton(QString::fromUtf8(each.caption), QMessageBox::ActionRole);
         results.emplace_back(button, each.result);
-        if (each.result == BoxResult::cancel) {
-            box.setEscapeButton(button); // Esc and the close button are Cancel
+        if (&each == layout.escape_button) {
+            box.setEscapeButton(button); // Esc and the close button
         }
     }
-    if (results.size() == 1) {
-        box.setEscapeButton(results.front().first); // ... or the one button there is
-    }
-    const std::size_t default_index = (style >> kDefaultButtonShift) & kDefaultButtonMask;
-    box.setDefaultButton(results[default_index < results.size() ? default_index : 0].first);
+    box.setDefaultButton(results[layout.default_button].first);
 
-    if ((style & (kTaskModal | kSystemModal)) != 0) {
+    if (layout.program_modal) {
         box.setWindowModality(Qt::ApplicationModal); // no window of the program takes input
     } else {
         box.setWindowModality(owner_window != nullptr ? Qt::WindowModal : Qt::NonModal);
@@ -115,7 +76,7 @@ BoxResult QtPlatform::message_box(SystemWindow owner, const char* text, const ch
     Qt::WindowFlags flags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
                             Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                             Qt::WindowCloseButtonHint;
-    if ((style & kSystemModal) != 0) {
+    if (layout.on_top) {
         flags |= Qt::WindowStaysOnTopHint;
     }
     box.setWindowFlags(flags);

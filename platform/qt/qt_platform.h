@@ -7,6 +7,7 @@
 // gbk_codec.cpp.
 #pragma once
 
+#include "platform/classic_window.h"
 #include "platform/platform.h"
 
 #include <QFont>
@@ -34,8 +35,9 @@ class QtPlatform final : public QObject, public Platform {
     using Clock = std::function<std::uint32_t()>;
 
     // The frame that a window is taken to have until the window manager has framed it (or for
-    // good, without one): the fixed frame of classic Win32, 3 px each side and a 19 px caption.
-    static constexpr QMargins kAssumedFrame{3, 3 + 19, 3, 3};
+    // good, without one): the fixed frame of classic Win32.
+    static constexpr QMargins kAssumedFrame{classic::kBorder, classic::kBorder + classic::kCaption,
+                                            classic::kBorder, classic::kBorder};
 
     // `uptime` stands for the system clock (tests pass their own).
     explicit QtPlatform(Clock uptime = boot_clock_milliseconds);

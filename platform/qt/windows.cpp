@@ -1,4 +1,5 @@
 // Windows and controls: creating, placing, showing, texts, focus and activation.
+#include "platform/classic_window.h"
 #include "platform/qt/controls.h"
 #include "platform/qt/gbk_codec.h"
 #include "platform/qt/qt_platform.h"
@@ -12,32 +13,19 @@
 #include <QPixmap>
 #include <QWindow>
 #include <algorithm>
-#include <cstring>
 #include <initializer_list>
 
 namespace dravelo::qt {
 namespace {
 
-// The sizes, in pixels, between which the font is chosen to fit the labels.
-constexpr int kLargestFontPixels = 12;
-constexpr int kSmallestFontPixels = 6;
-
-// The system's GUI font (the platform theme's GeneralFont) at the largest pixel size, at most
-// 12, at which every label's text fits its rectangle on one line, as the window's labels show it.
+// The system's GUI font (the platform theme's GeneralFont) at the size that fits the labels.
 QFont fitting_gui_font(std::span<const ControlDescription> controls) {
     QFont font = QApplication::font();
-    for (int pixels = kLargestFontPixels; pixels >= kSmallestFontPixels; --pixels) {
-        font.setPixelSize(pixels);
-        const QFontMetrics metrics(font);
-        const bool all_fit = std::ranges::all_of(controls, [&](const ControlDescription& each) {
-            return each.kind != ControlKind::label ||
-                   metrics.horizontalAdvance(from_gbk(each.text != nullptr ? each.text : "")) <=
-                       each.outer.width;
-        });
-        if (all_fit) {
-            break;
-        }
-    }
+    font.setPixelSize(classic::fitting_font_pixels(controls, [&](int pixels, const char* text) {
+        QFont measured = font;
+        measured.setPixelSize(pixels);
+        return QFontMetrics(measured).horizontalAdvance(from_gbk(text));
+    }));
     return font;
 }
 
@@ -306,7 +294,7 @@ void QtPlatform::settle_frames() {
 }
 
 std::int32_t QtPlatform::minimum_edit_height() {
-    return QFontMetrics(font_).height() + 2 * EditControl::kEdge;
+    return QFontMetrics(font_).height() + 2 * classic::kEditEdge;
 }
 
 // Texts.
@@ -331,15 +319,9 @@ std::size_t QtPlatform::text_length(SystemWindow window) {
 }
 
 std::size_t QtPlatform::get_text(SystemWindow window, char* buffer, std::size_t capacity) {
-    if (capacity == 0) {
-        return 0;
-    }
     const Slot* found = slot(window);
-    const std::string text = found != nullptr ? to_gbk(text_of(*found)) : std::string();
-    const std::size_t count = std::min(text.size(), capacity - 1);
-    std::memcpy(buffer, text.data(), count);
-    buffer[count] = '\0';
-    return count;
+    return copy_for_get_text(found != nullptr ? to_gbk(text_of(*found)) : std::string(), buffer,
+                             capacity);
 }
 
 void QtPlatform::set_text(SystemWindow window, const char* text) {

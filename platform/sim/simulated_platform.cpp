@@ -1,7 +1,6 @@
 #include "platform/sim/simulated_platform.h"
 
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -330,14 +329,7 @@ std::size_t SimulatedPlatform::text_length(SystemWindow handle) {
 }
 
 std::size_t SimulatedPlatform::get_text(SystemWindow handle, char* buffer, std::size_t capacity) {
-    if (capacity == 0) {
-        return 0;
-    }
-    const std::string& text = window(handle).text;
-    const std::size_t count = std::min(text.size(), capacity - 1);
-    std::memcpy(buffer, text.data(), count);
-    buffer[count] = '\0';
-    return count;
+    return copy_for_get_text(window(handle).text, buffer, capacity);
 }
 
 void SimulatedPlatform::set_text(SystemWindow handle, const char* text) {

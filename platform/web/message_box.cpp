@@ -1,16 +1,26 @@
 // The message box: a modal <dialog> of the page, laid out and labelled as a Win32 one. The core
 // waits in `message_box` until the player has closed it, through Asyncify.
+#include "platform/classic_window.h"
 #include "platform/web/web_platform.h"
 
 #include <emscripten.h>
+#include <string>
 #include <vector>
 
 namespace dravelo::web {
 namespace {
 
 // clang-format off
-EM_JS(int, page_open_box, (const char* text, const char* caption, int style), {
-    return DraveloPage.openBox(DraveloPage.gbk(text), DraveloPage.gbk(caption), style);
+// The buttons' captions (UTF-8, one a line) and results, the default and Esc buttons' indexes (-1:
+// none) and the icon (`classic::BoxIcon`).
+EM_JS(int, page_open_box, (const char* text, const char* caption, const char* labels,
+                           const int* results, int count, int default_button, int escape_button,
+                           int icon), {
+    const captions = UTF8ToString(labels).split("\n").slice(0, count);
+    const buttons = captions.map((label, i) => [label, HEAP32[(results >> 2) + i]]);
+    return DraveloPage.openBox(DraveloPage.gbk(text), DraveloPage.gbk(caption),
+                               { buttons, defaultButton: default_button,
+                                 escapeButton: escape_button, icon });
 });
 // The box's Win32 result once the player has closed it; 0 when a quit ended it.
 EM_ASYNC_JS(int, page_box_closed, (int box), { return await DraveloPage.boxClosed(box); });
@@ -26,7 +36,7 @@ BoxResult WebPlatform::message_box(SystemWindow /*owner*/, const char* text, con
     // then is the core's to say, as on a system that leaves no window active after a box.
     const SystemWindow was_active = active_;
     std::vector<SystemWindow> disabled;
-    if ((style & (box_style::kTaskModal | box_style::kSystemModal)) != 0) {
+    if (classic::box_layout(style).program_modal) {
         for (std::size_t i = 0; i < slots_.size(); ++i) {
             const auto each = static_cast<SystemWindow>(i + 1);
             if (slots_[i].exists && slots_[i].kind == ControlKind::window && is_enabled(each)) {
@@ -39,9 +49,22 @@ BoxResult WebPlatform::message_box(SystemWindow /*owner*/, const char* text, con
     if (was_active != SystemWindow::none) {
         set_active(was_active, false);
     }
+    const classic::BoxLayout layout = classic::box_layout(style);
+    std::string labels;
+    std::vector<int> results;
+    int escape_button = -1;
+    for (const classic::BoxButton& button : layout.buttons) {
+        if (&button == layout.escape_button) {
+            escape_button = static_cast<int>(results.size());
+        }
+        labels += (results.empty() ? "" : "\n") + std::string(button.caption);
+        results.push_back(static_cast<int>(button.result));
+    }
     ++open_boxes_;
     const int box = page_open_box(text != nullptr ? text : "", caption != nullptr ? caption : "",
-                                  static_cast<int>(style));
+                                  labels.c_str(), results.data(), static_cast<int>(results.size()),
+                                  static_cast<int>(layout.default_button), escape_button,
+                                  static_cast<int>(layout.icon));
     const int result = page_box_closed(box);
     --open_boxes_;
     for (const SystemWindow each : disabled) {

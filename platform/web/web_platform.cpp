@@ -2,6 +2,8 @@
 // end of the program.
 #include "platform/web/web_platform.h"
 
+#include "platform/classic_window.h"
+
 #include <cstdlib>
 #include <emscripten.h>
 #include <utility>
@@ -16,6 +18,9 @@ EM_JS(double, page_clock, (), {
 EM_JS(int, viewport_width, (), { return DraveloPage.viewport().width; });
 EM_JS(int, viewport_height, (), { return DraveloPage.viewport().height; });
 EM_JS(void, page_ended, (int code), { DraveloPage.ended(code); });
+EM_JS(void, page_set_frame, (int border, int caption, int edit_edge), {
+    DraveloPage.setFrame(border, caption, edit_edge);
+});
 // The program's stack waits here for good: nothing after an exit may run.
 EM_ASYNC_JS(void, wait_forever, (), { await new Promise(() => {}); });
 // clang-format on
@@ -30,7 +35,10 @@ void announce_end(int code) {
     page_ended(code);
 }
 
-WebPlatform::WebPlatform(Clock uptime) : uptime_(std::move(uptime)) {}
+WebPlatform::WebPlatform(Clock uptime) : uptime_(std::move(uptime)) {
+    // The page draws windows, edit boxes and boxes with the classic frame.
+    page_set_frame(classic::kBorder, classic::kCaption, classic::kEditEdge);
+}
 
 WebPlatform::Slot* WebPlatform::slot(SystemWindow window) {
     const auto index = static_cast<std::size_t>(window);

@@ -1,21 +1,15 @@
 // Windows and controls: creating, placing, showing, texts, focus and activation. Each is an
 // element of the page (page.js); GBK texts go to the page as bytes, which it decodes.
+#include "platform/classic_window.h"
 #include "platform/web/gbk_codec.h"
 #include "platform/web/web_platform.h"
 
 #include <algorithm>
-#include <cstring>
 #include <emscripten.h>
 #include <vector>
 
 namespace dravelo::web {
 namespace {
-
-// The sizes, in pixels, between which the font is chosen to fit the labels.
-constexpr std::int32_t kLargestFontPixels = 12;
-constexpr std::int32_t kSmallestFontPixels = 6;
-// A single-line edit box's sunken edge, each side.
-constexpr std::int32_t kEditEdge = 2;
 
 int handle_number(SystemWindow window) {
     return static_cast<int>(window);
@@ -27,8 +21,8 @@ const char* or_empty(const char* text) {
 
 // clang-format off
 // Texts arrive as NUL-terminated GBK bytes; the page decodes them (page.js, `DraveloPage.gbk`).
-EM_JS(bool, label_fits, (int pixels, const char* text, int width), {
-    return DraveloPage.fits(pixels, DraveloPage.gbk(text), width);
+EM_JS(double, text_width, (int pixels, const char* text), {
+    return DraveloPage.textWidth(pixels, DraveloPage.gbk(text));
 });
 EM_JS(int, line_height, (int pixels), { return DraveloPage.lineHeight(pixels); });
 EM_JS(void, page_create_window, (int handle, const char* title, int left, int top, int width,
@@ -64,28 +58,10 @@ EM_JS(int, page_focus, (), { return DraveloPage.focus(); });
 EM_JS(bool, page_has_focus, (), { return DraveloPage.pageHasFocus(); });
 // clang-format on
 
-// The largest pixel size, at most 12, at which every label's text fits its rectangle on one
-// line, as the page draws labels.
-std::int32_t fitting_font_pixels(std::span<const ControlDescription> controls) {
-    std::int32_t pixels = kLargestFontPixels;
-    for (; pixels > kSmallestFontPixels; --pixels) {
-        // Emscripten's C++ library has no std::ranges algorithms yet.
-        const bool all_fit =
-            std::all_of(controls.begin(), controls.end(), [&](const ControlDescription& each) {
-                return each.kind != ControlKind::label ||
-                       label_fits(pixels, or_empty(each.text), each.outer.width);
-            });
-        if (all_fit) {
-            break;
-        }
-    }
-    return pixels;
-}
-
 } // namespace
 
 SystemWindow WebPlatform::create_window(const WindowDescription& description) {
-    font_pixels_ = fitting_font_pixels(description.controls);
+    font_pixels_ = classic::fitting_font_pixels(description.controls, text_width);
     slots_.push_back({ControlKind::window, SystemWindow::none, true});
     const auto handle = static_cast<SystemWindow>(slots_.size());
     const Rect& outer = description.outer;
@@ -186,7 +162,7 @@ void WebPlatform::set_outer_rect(SystemWindow window, Rect rect) {
 }
 
 std::int32_t WebPlatform::minimum_edit_height() {
-    return line_height(font_pixels_) + 2 * kEditEdge;
+    return line_height(font_pixels_) + 2 * classic::kEditEdge;
 }
 
 // Texts.
@@ -196,14 +172,8 @@ std::size_t WebPlatform::text_length(SystemWindow window) {
 }
 
 std::size_t WebPlatform::get_text(SystemWindow window, char* buffer, std::size_t capacity) {
-    if (capacity == 0) {
-        return 0;
-    }
-    const std::string text = slot(window) != nullptr ? shown_text(handle_number(window)) : "";
-    const std::size_t count = std::min(text.size(), capacity - 1);
-    std::memcpy(buffer, text.data(), count);
-    buffer[count] = '\0';
-    return count;
+    return copy_for_get_text(slot(window) != nullptr ? shown_text(handle_number(window)) : "",
+                             buffer, capacity);
 }
 
 void WebPlatform::set_text(SystemWindow window, const char* text) {

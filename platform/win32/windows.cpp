@@ -3,7 +3,6 @@
 #include "platform/win32/win32_platform.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace dravelo::win32 {
 namespace {
@@ -183,14 +182,7 @@ std::size_t Win32Platform::text_length(SystemWindow window) {
 }
 
 std::size_t Win32Platform::get_text(SystemWindow window, char* buffer, std::size_t capacity) {
-    if (capacity == 0) {
-        return 0;
-    }
-    const CoreString text = to_gbk(text_of(hwnd_of(window)));
-    const std::size_t count = std::min(text.size(), capacity - 1);
-    std::memcpy(buffer, text.data(), count);
-    buffer[count] = '\0';
-    return count;
+    return copy_for_get_text(to_gbk(text_of(hwnd_of(window))), buffer, capacity);
 }
 
 void Win32Platform::set_text(SystemWindow window, const char* text) {

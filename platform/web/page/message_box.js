@@ -1,31 +1,18 @@
 // The message box as a modal <dialog>, laid out and labelled as a Win32 one: a caption with a
-// close box, the icon that the style asks for, the text, and the buttons of the style. While it is
-// open nothing else on the page takes input. OK, Enter and Space press the focused button; Esc
-// and the close box close it as its Cancel button does, or its one button.
+// close box, the icon, the text and the buttons that the backend says the box's style shows
+// (platform/classic_window.h). While it is open nothing else on the page takes input. OK, Enter
+// and Space press the focused button; Esc and the close box press the button the backend names
+// for them (Cancel, or the one button).
 "use strict";
 
 var DraveloBox = (() => {
-  // Win32 message box style bits.
-  const kButtonsMask = 0x0f;
-  const kIconMask = 0xf0;
-  const kDefaultButtonShift = 8;
-  const kDefaultButtonMask = 0x0f;
-  const kIconStop = 0x10;
-  const Result = { ok: 1, cancel: 2, abort: 3, retry: 4, ignore: 5, yes: 6, no: 7 };
-  // As a Chinese Windows labels them.
-  const ok = ["确定", Result.ok];
-  const cancel = ["取消", Result.cancel];
-  const kButtonSets = [
-    [ok],
-    [ok, cancel],
-    [["中止(A)", Result.abort], ["重试(R)", Result.retry], ["忽略(I)", Result.ignore]],
-    [["是(Y)", Result.yes], ["否(N)", Result.no], cancel],
-    [["是(Y)", Result.yes], ["否(N)", Result.no]],
-    [["重试(R)", Result.retry], cancel],
-  ];
+  // As classic::BoxIcon numbers them.
+  const kIconStop = 1;
   let count = 0;
 
-  function open(text, caption, style, done) {
+  // `layout`: { buttons: [[caption, result], ...], defaultButton, escapeButton (-1: none), icon }.
+  // A caption's "&" marks its access key, as in a Win32 caption; the key is shown, not the "&".
+  function open(text, caption, layout, done) {
     const id = `dravelo-box-${++count}`;
     const dialog = document.createElement("dialog");
     dialog.className = "dravelo-box";
@@ -47,7 +34,7 @@ var DraveloBox = (() => {
 
     const body = document.createElement("div");
     body.className = "box-body";
-    if ((style & kIconMask) === kIconStop) {
+    if (layout.icon === kIconStop) {
       const icon = document.createElement("div");
       icon.className = "box-icon stop";
       icon.setAttribute("aria-hidden", "true");
@@ -62,16 +49,16 @@ var DraveloBox = (() => {
 
     const row = document.createElement("div");
     row.className = "box-buttons";
-    const set = kButtonSets[style & kButtonsMask] || kButtonSets[0];
+    const set = layout.buttons;
     const buttons = set.map(([label, result]) => {
       const button = document.createElement("button");
       button.type = "button";
-      button.textContent = label;
+      button.textContent = label.replace(/&(.)/g, "$1");
       button.addEventListener("click", () => finish(result));
       row.append(button);
       return button;
     });
-    const escape = set.find(([, result]) => result === Result.cancel) || (set.length === 1 ? set[0] : null);
+    const escape = layout.escapeButton >= 0 ? set[layout.escapeButton] : null;
 
     dialog.append(bar, body, row);
     let finished = false;
@@ -118,8 +105,7 @@ var DraveloBox = (() => {
     });
     document.body.append(dialog);
     dialog.showModal();
-    const chosen = (style >> kDefaultButtonShift) & kDefaultButtonMask;
-    buttons[chosen < buttons.length ? chosen : 0].focus();
+    buttons[layout.defaultButton].focus();
     return { dialog, finish };
   }
 

@@ -15,10 +15,9 @@ var DraveloPage = (() => {
   const kShift = 1;
   const kCtrl = 2;
   const kAlt = 4;
-  // The Win32 frame of a fixed window: 3 px borders and a 19 px caption.
-  const kBorder = 3;
-  const kCaption = 19;
-  const kEditEdge = 2;
+  // The classic frame (platform/classic_window.h), as the backend gives it (setFrame): a fixed
+  // window's border and caption bar, an edit box's sunken edge.
+  const classic = { border: 0, caption: 0, editEdge: 0 };
   // The keys whose browser handling is replaced by the core's.
   const kCoreKeys = new Set(["Tab", "Escape", "Enter"]);
   const kFontFamily = "sans-serif";
@@ -72,9 +71,9 @@ var DraveloPage = (() => {
   function placeTextLine(entry) {
     const input = entry.element;
     const line = entry.line;
-    const inner = Math.max(entry.height - 2 * kEditEdge, 0);
+    const inner = Math.max(entry.height - 2 * classic.editEdge, 0);
     const band = inner > line ? Math.floor((inner - line) / 2) : 0;
-    entry.lineTop = kEditEdge + band;
+    entry.lineTop = classic.editEdge + band;
     entry.lineHeight = Math.min(line, inner);
     input.style.paddingTop = `${entry.lineTop}px`;
     input.style.paddingBottom = `${Math.max(entry.height - entry.lineTop - entry.lineHeight, 0)}px`;
@@ -161,8 +160,8 @@ var DraveloPage = (() => {
     if (entry.kind === Kind.edit) {
       const y = event.clientY - entry.element.getBoundingClientRect().top;
       const x = event.clientX - entry.element.getBoundingClientRect().left;
-      if (y >= entry.lineTop && y < entry.lineTop + entry.lineHeight && x >= kEditEdge &&
-          x < entry.width - kEditEdge) {
+      if (y >= entry.lineTop && y < entry.lineTop + entry.lineHeight && x >= classic.editEdge &&
+          x < entry.width - classic.editEdge) {
         return;
       }
     }
@@ -181,7 +180,7 @@ var DraveloPage = (() => {
 
     const bar = document.createElement("div");
     bar.className = "title-bar";
-    bar.style.height = `${kCaption}px`;
+    bar.style.height = `${classic.caption}px`;
     const icon = document.createElement("img");
     icon.className = "title-icon";
     icon.alt = "";
@@ -198,7 +197,7 @@ var DraveloPage = (() => {
 
     const client = document.createElement("div");
     client.className = "client";
-    client.style.top = `${kCaption}px`;
+    client.style.top = `${classic.caption}px`;
     frame.append(bar, client);
     return { frame, caption, client };
   }
@@ -218,9 +217,16 @@ var DraveloPage = (() => {
       return { width: document.documentElement.clientWidth, height: document.documentElement.clientHeight };
     },
 
-    fits(pixels, text, width) {
+    setFrame(border, caption, editEdge) {
+      Object.assign(classic, { border, caption, editEdge });
+      const root = document.documentElement.style;
+      root.setProperty("--border", `${border}px`);
+      root.setProperty("--caption", `${caption}px`);
+    },
+
+    textWidth(pixels, text) {
       measure.font = font(pixels);
-      return measure.measureText(text).width <= width;
+      return measure.measureText(text).width;
     },
 
     lineHeight(pixels) {
@@ -355,8 +361,8 @@ var DraveloPage = (() => {
       const entry = elements.get(handle);
       place(entry, left, top, width, height);
       if (entry.kind === Kind.window) {
-        entry.client.style.width = `${Math.max(width - 2 * kBorder, 0)}px`;
-        entry.client.style.height = `${Math.max(height - 2 * kBorder - kCaption, 0)}px`;
+        entry.client.style.width = `${Math.max(width - 2 * classic.border, 0)}px`;
+        entry.client.style.height = `${Math.max(height - 2 * classic.border - classic.caption, 0)}px`;
       }
     },
 
@@ -445,9 +451,9 @@ var DraveloPage = (() => {
       }
     },
 
-    openBox(text, caption, style) {
+    openBox(text, caption, layout) {
       const id = nextBox++;
-      const box = DraveloBox.open(text, caption, style, (result) => {
+      const box = DraveloBox.open(text, caption, layout, (result) => {
         boxes.delete(id);
         box.resolve(result);
       });

@@ -1,0 +1,141 @@
+// The classic Win32 look, for the backends that draw windows and boxes themselves (Qt, the page):
+// the fixed frame of a window, the sunken edge of an edit box, the font that fits the labels, and
+// what a message box shows for its style bits. Written once here, so that every backend draws the
+// same window; the Win32 backend has all of it from the system. Captions are UTF-8.
+#pragma once
+
+#include "platform/platform.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace dravelo::classic {
+
+// A fixed (not resizable) window's frame: its border, each side, and its caption bar.
+inline constexpr std::int32_t kBorder = 3;
+inline constexpr std::int32_t kCaption = 19;
+// A single-line edit box's sunken 3-D edge, each side.
+inline constexpr std::int32_t kEditEdge = 2;
+
+// The pixel sizes between which a window's font is chosen.
+inline constexpr int kLargestFontPixels = 12;
+inline constexpr int kSmallestFontPixels = 6;
+
+// The font size of a window: the largest, from 12 pixels down to 6, at which the text of every
+// label among `controls` fits its width on one line, as `text_width(pixels, text)` measures it
+// (the text is the core's GBK). 6 when none fits. The labels are what must fit: a label never
+// wraps and cuts what does not fit.
+template <class TextWidth>
+[[nodiscard]] int fitting_font_pixels(std::span<const ControlDescription> controls,
+                                      TextWidth text_width) {
+    int pixels = kLargestFontPixels;
+    for (; pixels > kSmallestFontPixels; --pixels) {
+        bool all_fit = true;
+        for (const ControlDescription& control : controls) {
+            if (control.kind == ControlKind::label &&
+                text_width(pixels, control.text != nullptr ? control.text : "") >
+                    control.outer.width) {
+                all_fit = false;
+                break;
+            }
+        }
+        if (all_fit) {
+            break;
+        }
+    }
+    return pixels;
+}
+
+enum class BoxIcon : std::uint8_t { none, stop, question, warning, information };
+
+struct BoxButton {
+    const char* caption; // as a Chinese Windows labels it; & marks the access key
+    BoxResult result;
+};
+
+// What a message box of the given style bits shows, and how it can be answered.
+struct BoxLayout {
+    std::span<const BoxButton> buttons; // left to right
+    std::size_t default_button = 0;     // the one that has the focus first
+    // The button that Esc and the close box press: Cancel, or the one button there is; none when
+    // the box cannot be closed that way.
+    const BoxButton* escape_button = nullptr;
+    BoxIcon icon = BoxIcon::none;
+    bool program_modal = false; // no window of the program takes input while it is open
+    bool on_top = false;        // system-modal: above every other window
+};
+
+namespace detail {
+inline constexpr BoxButton kOk{"确定", BoxResult::ok};
+inline constexpr BoxButton kCancel{"取消", BoxResult::cancel};
+inline constexpr BoxButton kAbort{"中止(&A)", BoxResult::abort};
+inline constexpr BoxButton kRetry{"重试(&R)", BoxResult::retry};
+inline constexpr BoxButton kIgnore{"忽略(&I)", BoxResult::ignore};
+inline constexpr BoxButton kYes{"是(&Y)", BoxResult::yes};
+inline constexpr BoxButton kNo{"否(&N)", BoxResult::no};
+
+inline constexpr std::array kOkOnly{kOk};
+inline constexpr std::array kOkCancel{kOk, kCancel};
+inline constexpr std::array kAbortRetryIgnore{kAbort, kRetry, kIgnore};
+inline constexpr std::array kYesNoCancel{kYes, kNo, kCancel};
+inline constexpr std::array kYesNo{kYes, kNo};
+inline constexpr std::array kRetryCancel{kRetry, kCancel};
+} // namespace detail
+
+[[nodiscard]] constexpr BoxLayout box_layout(std::uint32_t style) noexcept {
+    BoxLayout layout;
+    switch (style & box_style::kButtons) {
+    case 1:
+        layout.buttons = detail::kOkCancel;
+        break;
+    case 2:
+        layout.buttons = detail::kAbortRetryIgnore;
+        break;
+    case 3:
+        layout.buttons = detail::kYesNoCancel;
+        break;
+    case 4:
+        layout.buttons = detail::kYesNo;
+        break;
+    case 5:
+        layout.buttons = detail::kRetryCancel;
+        break;
+    default:
+        layout.buttons = detail::kOkOnly; // OK, and for a code Windows does not know, OK as well
+        break;
+    }
+    const std::size_t chosen = (style >> box_style::kDefaultButtonShift) & 0x0FU;
+    layout.default_button = chosen < layout.buttons.size() ? chosen : 0;
+    for (const BoxButton& button : layout.buttons) {
+        if (button.result == BoxResult::cancel) {
+            layout.escape_button = &button;
+        }
+    }
+    if (layout.buttons.size() == 1) {
+        layout.escape_button = &layout.buttons.front();
+    }
+    switch (style & box_style::kIcon) {
+    case 0x10:
+        layout.icon = BoxIcon::stop;
+        break;
+    case 0x20:
+        layout.icon = BoxIcon::question;
+        break;
+    case 0x30:
+        layout.icon = BoxIcon::warning;
+        break;
+    case 0x40:
+        layout.icon = BoxIcon::information;
+        break;
+    default:
+        layout.icon = BoxIcon::none;
+        break;
+    }
+    layout.program_modal = (style & (box_style::kTaskModal | box_style::kSystemModal)) != 0;
+    layout.on_top = (style & box_style::kSystemModal) != 0;
+    return layout;
+}
+
+} // namespace dravelo::classic
