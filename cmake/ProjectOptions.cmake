@@ -9,10 +9,10 @@ function(dravelo_warnings target)
     endif()
 endfunction()
 
-# dravelo.exe and the game's page ship without C++ exceptions (platform/win32/CMakeLists.txt and
-# platform/web/CMakeLists.txt say why): their own sources and the libraries they link are compiled
-# with these options. Without exceptions the unwind tables serve nothing, nor does the run-time
-# type information, which no code asks for. The page is built for size, which it never misses.
+# dravelo.exe and the game's page ship without C++ exceptions (docs/internals.md, "Without C++
+# exceptions", says why): their own sources and the libraries they link are compiled with these
+# options. Without exceptions the unwind tables serve nothing, nor does the run-time type
+# information, which no code asks for. The page is built for size, which it never misses.
 set(DRAVELO_NO_EXCEPTIONS_OPTIONS -fno-exceptions -fno-asynchronous-unwind-tables -fno-rtti)
 if(EMSCRIPTEN)
     list(APPEND DRAVELO_NO_EXCEPTIONS_OPTIONS -Oz)

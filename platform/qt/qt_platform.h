@@ -2,9 +2,10 @@
 // `PlatformEvents`. It holds no rule of the game. Needs a QApplication for its whole life.
 //
 // Its calls are split by what they serve: the state and the process (qt_platform.cpp), windows
-// and controls (windows.cpp, with the widgets of controls.cpp), the message box
-// (message_box.cpp), the message loop and the player's input (loop.cpp); texts cross in
-// gbk_codec.cpp.
+// and controls (windows.cpp, with the widgets of controls.cpp; a control's clicks and edits are
+// wired to the core there, as it is made), the message box (message_box.cpp), the message loop
+// and the keys, close requests and activation that its event filter takes (loop.cpp); texts cross
+// in gbk_codec.cpp.
 #pragma once
 
 #include "platform/classic_window.h"

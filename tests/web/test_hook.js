@@ -1,6 +1,6 @@
 // The test page's way in (tests/web/test_page.cpp): the uptime that the next draw reads, first
-// from the address (dravelo_test.html#uptime=N), then as the test sets it; and whether memory has
-// the next block of memory the game asks for is refused.
+// from the address (dravelo_test.html#uptime=N), then as the test sets it; and whether the next
+// block of memory the game asks for is refused.
 "use strict";
 
 var draveloTest = { uptime: 0, refuseNextBlock: false };
