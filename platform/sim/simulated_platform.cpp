@@ -240,7 +240,9 @@ SystemWindow SimulatedPlatform::create_window(const WindowDescription& descripti
 SystemWindow SimulatedPlatform::create_control(SystemWindow parent,
                                                const ControlDescription& description) {
     const int number = controls_created_++;
-    if (fail_control_creation == number) {
+    // A control is the child of a window that is there, as on every window system.
+    if (fail_control_creation == number || !exists(parent) ||
+        window(parent).kind != ControlKind::window) {
         log("create_control failed");
         return SystemWindow::none;
     }
@@ -408,6 +410,9 @@ BoxResult SimulatedPlatform::message_box(SystemWindow owner, const char* text, c
             answer.result = BoxResult::failed;
         }
         --open_boxes_;
+    }
+    if (answer.button && !boxes[shown_as].ended_by_quit) {
+        answer.result = answer.button(style);
     }
 
     for (const auto& [handle, enabled] : disabled) {

@@ -57,6 +57,8 @@ class SimulatedPlatform final : public Platform {
     struct BoxAnswer {
         BoxResult result = BoxResult::ok;
         std::function<void()> while_open; // what the player tries while the box is open
+        // When set, the result is the button that this picks among the box's, by its style bits.
+        std::function<BoxResult(std::uint32_t style)> button = {};
     };
 
     // What the test sets.

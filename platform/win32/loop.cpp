@@ -3,6 +3,8 @@
 // procedure.
 #include "platform/win32/win32_platform.h"
 
+#include <utility>
+
 namespace dravelo::win32 {
 namespace {
 
@@ -80,7 +82,10 @@ int Win32Platform::run_loop() {
     for (;;) {
         const BOOL got = GetMessageW(&message, nullptr, 0, 0);
         if (got == 0) {
-            return static_cast<int>(message.wParam);
+            // The code posted, even where a message box's loop took the quit and posted it again
+            // with another (Wine's posts 0).
+            return std::exchange(state_.quit_code, std::nullopt)
+                .value_or(static_cast<int>(message.wParam));
         }
         if (got == -1) {
             return -1; // not with these arguments; no loop can go on from here
@@ -90,6 +95,7 @@ int Win32Platform::run_loop() {
 }
 
 void Win32Platform::post_quit(int code) {
+    state_.quit_code = code;
     PostQuitMessage(code);
 }
 

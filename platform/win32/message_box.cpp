@@ -1,4 +1,5 @@
 // The message box: the system's own, modal.
+#include "platform/classic_window.h"
 #include "platform/win32/win32_platform.h"
 
 #include <array>
@@ -39,6 +40,12 @@ BoxResult Win32Platform::message_box(SystemWindow owner, const char* text, const
     const BoxText shown_caption(caption);
     const int result =
         MessageBoxW(hwnd_of(owner), shown_text.c_str(), shown_caption.c_str(), style);
+    // Esc and the close box press the button the box gives them, as Windows documents it: OK where
+    // there is no Cancel. Wine answers IDCANCEL for them even then.
+    const classic::BoxLayout layout = classic::box_layout(style);
+    if (result == IDCANCEL && layout.escape_button != nullptr) {
+        return layout.escape_button->result;
+    }
     return static_cast<BoxResult>(result); // IDOK ... IDNO, or 0 when no box could be shown
 }
 

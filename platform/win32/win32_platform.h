@@ -17,6 +17,7 @@
 #include "values/core_allocator.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <windows.h>
 
@@ -110,6 +111,7 @@ class Win32Platform final : public Platform {
         CoreVector<Made> made; // from the core's heap, as its texts: exhausted is the fatal error
         // The core is being told of an activation: the focus it moves meanwhile is its own.
         bool reporting_activation = false;
+        std::optional<int> quit_code; // posted, and not yet taken by run_loop
     };
 
     static LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);

@@ -16,43 +16,6 @@ namespace {
 // alone: the marker went down and up again before it could be seen).
 constexpr WORD kMarkerKey = 0x97;
 
-std::string describe_error(const char* what) {
-    return std::string(what) + " failed (error " + std::to_string(GetLastError()) + ")";
-}
-
-// The arrows, Home and End of the block between the letters and the keypad, not the keypad's.
-bool extended_key(WORD virtual_key) {
-    return (virtual_key >= VK_PRIOR && virtual_key <= VK_DOWN) || virtual_key == VK_INSERT ||
-           virtual_key == VK_DELETE;
-}
-
-INPUT key_input(WORD virtual_key, bool up) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = virtual_key;
-    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtual_key, MAPVK_VK_TO_VSC));
-    input.ki.dwFlags =
-        (up ? KEYEVENTF_KEYUP : 0U) | (extended_key(virtual_key) ? KEYEVENTF_EXTENDEDKEY : 0U);
-    return input;
-}
-
-// One UTF-16 unit, as an input method or an on-screen keyboard sends it: the system makes it a
-// VK_PACKET key, which TranslateMessage turns into WM_CHAR with the unit.
-INPUT unit_input(wchar_t unit, bool up) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wScan = static_cast<WORD>(unit);
-    input.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0U);
-    return input;
-}
-
-INPUT button_input(DWORD flags) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flags;
-    return input;
-}
-
 struct WindowSearch {
     DWORD process_id = 0;
     HWND found = nullptr;
@@ -143,21 +106,6 @@ std::wstring class_of(HWND window) {
 
 bool is_class(HWND window, const wchar_t* name) {
     return lstrcmpiW(class_of(window).c_str(), name) == 0;
-}
-
-void let_wine_draw_frames() {
-    HMODULE const ntdll = GetModuleHandleA("ntdll.dll");
-    if (ntdll == nullptr || GetProcAddress(ntdll, "wine_get_version") == nullptr) {
-        return; // Windows draws its frames anyway
-    }
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Wine\\X11 Driver", 0, nullptr, 0,
-                        KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
-        return;
-    }
-    static constexpr char kNo[] = "N";
-    RegSetValueExA(key, "Managed", 0, REG_SZ, reinterpret_cast<const BYTE*>(kNo), sizeof(kNo));
-    RegCloseKey(key);
 }
 
 bool wait_until(const std::function<bool()>& done, DWORD timeout_ms) {
@@ -325,14 +273,6 @@ std::string RemoteGame::caption(HWND top_level) {
     return utf8_of({buffer.data(), static_cast<std::size_t>(length > 0 ? length : 0)});
 }
 
-void RemoteGame::send(std::vector<INPUT> inputs) {
-    const UINT sent =
-        SendInput(static_cast<UINT>(inputs.size()), inputs.data(), static_cast<int>(sizeof(INPUT)));
-    if (sent != inputs.size()) {
-        throw GameTrouble(describe_error("SendInput"));
-    }
-}
-
 void RemoteGame::settle() {
     for (const bool down : {true, false}) {
         if (!running()) {
@@ -354,26 +294,7 @@ void RemoteGame::settle() {
 }
 
 void RemoteGame::press(WORD virtual_key, unsigned modifiers) {
-    static constexpr std::array<std::pair<unsigned, WORD>, 3> kModifierKeys{{
-        {kCtrl, VK_CONTROL},
-        {kShift, VK_SHIFT},
-        {kAlt, VK_MENU},
-    }};
-    std::vector<INPUT> inputs;
-    for (const auto& [modifier, key] : kModifierKeys) {
-        if ((modifiers & modifier) != 0) {
-            inputs.push_back(key_input(key, false));
-        }
-    }
-    inputs.push_back(key_input(virtual_key, false));
-    inputs.push_back(key_input(virtual_key, true));
-    // NOLINTNEXTLINE(modernize-loop-convert): clang 14 cannot compile libstdc++ 12's views::reverse
-    for (auto each = kModifierKeys.rbegin(); each != kModifierKeys.rend(); ++each) {
-        if ((modifiers & each->first) != 0) {
-            inputs.push_back(key_input(each->second, true));
-        }
-    }
-    send(std::move(inputs));
+    send(chord_inputs(virtual_key, modifiers));
     settle();
 }
 
@@ -442,53 +363,16 @@ void RemoteGame::click(HWND target) {
 }
 
 void RemoteGame::click_at(POINT screen) {
-    // Each button input carries the point itself. The current pointer position would not do: the
-    // game may still hold a report of where the pointer was before (a window that opened under
-    // it hears of it late) and move it back there at any moment.
-    const auto normalised = [](LONG at, int size) {
-        return size > 0 ? static_cast<LONG>((static_cast<LONGLONG>(at) * 65536 + size - 1) / size)
-                        : 0;
-    };
-    const LONG x = normalised(screen.x, GetSystemMetrics(SM_CXSCREEN));
-    const LONG y = normalised(screen.y, GetSystemMetrics(SM_CYSCREEN));
-    const auto at_point = [&](DWORD button) {
-        INPUT input = button_input(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | button);
-        input.mi.dx = x;
-        input.mi.dy = y;
-        return input;
-    };
     // The pointer goes there first, and the game takes the move (and what the windows under it
     // make of it) before the button goes down, as when a player moves the mouse and then clicks.
-    send({at_point(0)});
+    send({pointer_input(screen, 0)});
     settle();
-    send({at_point(MOUSEEVENTF_LEFTDOWN), at_point(MOUSEEVENTF_LEFTUP)});
+    send({pointer_input(screen, MOUSEEVENTF_LEFTDOWN), pointer_input(screen, MOUSEEVENTF_LEFTUP)});
     settle();
 }
 
 void RemoteGame::click_close_box(HWND top_level) {
-    TITLEBARINFO title_bar{};
-    title_bar.cbSize = sizeof(title_bar);
-    if (GetTitleBarInfo(top_level, &title_bar) == FALSE) {
-        throw GameTrouble(describe_error("GetTitleBarInfo"));
-    }
-    // The close button is the stretch of the title bar that the window itself calls HTCLOSE.
-    const RECT& bar = title_bar.rcTitleBar;
-    const LONG y = bar.top + (bar.bottom - bar.top) / 2;
-    const auto hit = [&](LONG x) {
-        return send_message(top_level, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE;
-    };
-    LONG right = bar.right - 1;
-    while (right >= bar.left && !hit(right)) {
-        --right;
-    }
-    if (right < bar.left) {
-        throw GameTrouble("no close box in the title bar of \"" + caption(top_level) + "\"");
-    }
-    LONG left = right;
-    while (left > bar.left && hit(left - 1)) {
-        --left;
-    }
-    click_at({left + (right - left) / 2, y});
+    click_at(close_box_point(top_level));
 }
 
 void RemoteGame::set_text(HWND edit, std::string_view text) {

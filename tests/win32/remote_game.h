@@ -10,9 +10,10 @@
 // everything that followed from it (see `settle`).
 #pragma once
 
+#include "tests/win32/input.h"
+
 #include <functional>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,25 +40,6 @@ inline constexpr int kMessageBoxTextId = 0xFFFF;
 // Wine prefix takes many seconds.
 inline constexpr DWORD kStartTimeoutMs = 60'000;
 inline constexpr DWORD kWaitTimeoutMs = 20'000;
-
-// The game does not answer as a player needs: a wait ran out or a call failed.
-class GameTrouble : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
-enum Modifier : unsigned {
-    kNoModifier = 0,
-    kShift = 1,
-    kCtrl = 2,
-    kAlt = 4,
-};
-
-// Under Wine without a window manager, top-level windows get no frame (no title bar, no close
-// box) and each one that closes keeps its program waiting for a manager that never answers,
-// unless Wine draws the frames itself. Sets that for the programs started from now on; nothing
-// on Windows.
-void let_wine_draw_frames();
 
 // UTF-8 and UTF-16, with the system's own tables.
 [[nodiscard]] std::wstring wide_of(std::string_view utf8);
@@ -118,7 +100,6 @@ class RemoteGame {
     void wait_until_answerable(HWND box);
 
   private:
-    static void send(std::vector<INPUT> inputs);
     void end();
 
     PROCESS_INFORMATION process_{};

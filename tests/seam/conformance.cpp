@@ -1,0 +1,607 @@
+// The seam's contract, checked the same way on every backend (see conformance.h).
+#include "tests/seam/conformance.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace dravelo::seam {
+namespace {
+
+enum class Kind : std::uint8_t { click, key_down, close_request, activated, deactivated, changed };
+
+const char* name_of(Kind kind) {
+    switch (kind) {
+    case Kind::click:
+        return "on_click";
+    case Kind::key_down:
+        return "on_key_down";
+    case Kind::close_request:
+        return "on_close_request";
+    case Kind::activated:
+        return "on_activated";
+    case Kind::deactivated:
+        return "on_deactivated";
+    case Kind::changed:
+        return "on_content_changed";
+    }
+    return "?";
+}
+
+struct Report {
+    Kind kind;
+    SystemWindow window;
+    Key key = Key::other;
+    Modifiers modifiers = {};
+    SystemWindow focus = SystemWindow::none; // what focus() gave while it was reported
+};
+
+// The core's side of the seam, as a record of every report.
+class Recorder final : public PlatformEvents {
+  public:
+    explicit Recorder(Platform& platform) : platform_(platform) {}
+
+    std::vector<Report> reports;
+    // Answers on_key_down with this, as the core does for the keys its rules take.
+    bool consume_keys = true;
+    // Gives the focus to this control on each activation, as the core does.
+    SystemWindow focus_on_activation = SystemWindow::none;
+
+    [[nodiscard]] int count(Kind kind, SystemWindow window = SystemWindow::none) const {
+        return static_cast<int>(std::count_if(reports.begin(), reports.end(), [&](const Report& r) {
+            return r.kind == kind && (window == SystemWindow::none || r.window == window);
+        }));
+    }
+    [[nodiscard]] const Report* last(Kind kind) const {
+        const auto found =
+            std::find_if(reports.rbegin(), reports.rend(),
+                         [kind](const Report& report) { return report.kind == kind; });
+        return found != reports.rend() ? &*found : nullptr;
+    }
+    [[nodiscard]] std::string summary() const {
+        std::string all = "reports:";
+        for (const Report& each : reports) {
+            all += std::string(" ") + name_of(each.kind) + "(" +
+                   std::to_string(static_cast<std::uintptr_t>(each.window));
+            if (each.kind == Kind::key_down) {
+                all += ", key " + std::to_string(static_cast<int>(each.key));
+            }
+            all += ")";
+        }
+        return all;
+    }
+
+    void on_click(SystemWindow button) override { add({Kind::click, button}); }
+    bool on_key_down(SystemWindow target, Key key, Modifiers modifiers) override {
+        add({Kind::key_down, target, key, modifiers});
+        return consume_keys;
+    }
+    void on_close_request(SystemWindow window) override { add({Kind::close_request, window}); }
+    void on_activated(SystemWindow window) override {
+        add({Kind::activated, window});
+        if (focus_on_activation != SystemWindow::none) {
+            platform_.set_focus(focus_on_activation);
+        }
+    }
+    void on_deactivated(SystemWindow window) override {
+        Report report{Kind::deactivated, window};
+        report.focus = platform_.focus();
+        add(report);
+    }
+    void on_content_changed(SystemWindow edit_box) override { add({Kind::changed, edit_box}); }
+
+  private:
+    void add(const Report& report) { reports.push_back(report); }
+
+    Platform& platform_;
+};
+
+// Texts as the core holds them, GB18030 bytes: ASCII, Chinese of GBK, and characters that GBK
+// lacks (four bytes each: U+20000 and U+1F600).
+constexpr std::array<const char*, 6> kTexts{
+    "",
+    "12 abc",
+    "\xB2\xC2\xCA\xFD",                   // 猜数
+    "\xCC\xE1\xCA\xBE\xA3\xBA",           // 提示：
+    "\x95\x32\x82\x36",                   // U+20000
+    "a\x95\x32\x82\x36\x94\x39\xFC\x36z", // a U+20000 U+1F600 z
+};
+
+// A window with an edit box, a label and two push buttons, as the core makes one.
+struct Form {
+    SystemWindow window = SystemWindow::none;
+    SystemWindow edit = SystemWindow::none;
+    SystemWindow label = SystemWindow::none;
+    SystemWindow button = SystemWindow::none;
+    SystemWindow other = SystemWindow::none;
+};
+
+constexpr Rect kEditRect{10, 12, 120, 24};
+constexpr Rect kLabelRect{10, 44, 120, 20};
+constexpr Rect kButtonRect{150, 10, 80, 30};
+constexpr Rect kOtherRect{150, 50, 80, 30};
+
+const std::array<ControlDescription, 4> kControls{{
+    {ControlKind::edit_box, "edit", 1, kEditRect, "", false, true},
+    {ControlKind::label, "label", 2, kLabelRect, "\xCC\xE1\xCA\xBE\xA3\xBA", false, false},
+    {ControlKind::push_button, "button", 3, kButtonRect, "OK", false, true},
+    {ControlKind::push_button, "other", 4, kOtherRect, "\xB2\xC2\xCA\xFD", false, true},
+}};
+
+class Seam : public ::testing::Test {
+  protected:
+    Seam() : backend_(make_backend()), events(backend_->platform()) {}
+
+    void SetUp() override { platform().connect(&events); }
+    void TearDown() override {
+        for (const SystemWindow window : windows_) {
+            platform().destroy(window);
+        }
+        backend_->settle();
+        platform().connect(nullptr);
+    }
+
+    Platform& platform() { return backend_->platform(); }
+    Backend& backend() { return *backend_; }
+
+    [[nodiscard]] Rect window_rect() {
+        const Size screen = platform().screen_size();
+        return {(screen.width - 300) / 2, (screen.height - 200) / 2, 300, 200};
+    }
+
+    // The form, its controls shown; the window hidden, or shown and active with the focus in the
+    // edit box.
+    Form make_form(bool shown) {
+        Form form;
+        form.window = platform().create_window(
+            {window_rect(), "Seam \xB2\xE2\xCA\xD4", false, true, false, kControls}); // Seam 测试
+        if (form.window == SystemWindow::none) {
+            ADD_FAILURE() << "create_window failed";
+            return form;
+        }
+        windows_.push_back(form.window);
+        form.edit = platform().create_control(form.window, kControls[0]);
+        form.label = platform().create_control(form.window, kControls[1]);
+        form.button = platform().create_control(form.window, kControls[2]);
+        form.other = platform().create_control(form.window, kControls[3]);
+        for (const SystemWindow control : {form.edit, form.label, form.button, form.other}) {
+            EXPECT_NE(control, SystemWindow::none);
+            platform().show(control, ShowMode::show_without_activating);
+        }
+        if (shown) {
+            events.focus_on_activation = form.edit;
+            platform().show(form.window, ShowMode::show);
+            backend().settle();
+            events.focus_on_activation = SystemWindow::none;
+            EXPECT_EQ(platform().focus(), form.edit) << "the form did not come up active";
+            events.reports.clear();
+        }
+        return form;
+    }
+
+    // The text a window shows, read as the core reads it.
+    std::string text_of(SystemWindow window) {
+        const std::size_t length = platform().text_length(window);
+        std::string text(length + 1, '\x7F');
+        const std::size_t copied = platform().get_text(window, text.data(), text.size());
+        EXPECT_LE(copied, length) << "get_text gave more than text_length said";
+        text.resize(std::min(copied, length));
+        return text;
+    }
+
+  private:
+    std::unique_ptr<Backend> backend_;
+    std::vector<SystemWindow> windows_;
+
+  protected:
+    Recorder events;
+};
+
+// Creation.
+
+TEST_F(Seam, WindowsAndControlsAreMadeHiddenWithWhatTheyWereGiven) {
+    const Rect outer = window_rect();
+    const SystemWindow window =
+        platform().create_window({outer, "Seam \xB2\xE2\xCA\xD4", false, true, false, kControls});
+    ASSERT_NE(window, SystemWindow::none);
+    EXPECT_TRUE(platform().exists(window));
+    EXPECT_FALSE(platform().is_visible(window));
+    EXPECT_EQ(platform().outer_rect(window), outer);
+    EXPECT_EQ(text_of(window), "Seam \xB2\xE2\xCA\xD4");
+    for (const ControlDescription& description : kControls) {
+        SCOPED_TRACE(description.name);
+        const SystemWindow control = platform().create_control(window, description);
+        ASSERT_NE(control, SystemWindow::none);
+        EXPECT_TRUE(platform().exists(control));
+        EXPECT_FALSE(platform().is_visible(control));
+        EXPECT_TRUE(platform().is_enabled(control));
+        EXPECT_EQ(platform().outer_rect(control), description.outer);
+        EXPECT_EQ(text_of(control), description.text);
+    }
+    ControlDescription disabled = kControls[2];
+    disabled.disabled = true;
+    const SystemWindow made_disabled = platform().create_control(window, disabled);
+    EXPECT_FALSE(platform().is_enabled(made_disabled));
+    EXPECT_EQ(platform().create_control(SystemWindow::none, kControls[2]), SystemWindow::none)
+        << "a control needs a window";
+    platform().destroy(window);
+    EXPECT_TRUE(events.reports.empty()) << events.summary();
+}
+
+TEST_F(Seam, DestroyingAWindowTakesItsControlsAlong) {
+    const Form form = make_form(true);
+    platform().destroy(form.window);
+    for (const SystemWindow each : {form.window, form.edit, form.label, form.button, form.other}) {
+        EXPECT_FALSE(platform().exists(each));
+    }
+    backend().settle();
+    EXPECT_EQ(events.count(Kind::close_request), 0) << "destroying is no close request";
+}
+
+// Showing, enabling, placing, stacking.
+
+TEST_F(Seam, AControlIsVisibleOnlyWhileItAndItsWindowAreShown) {
+    const Form form = make_form(false);
+    EXPECT_FALSE(platform().is_visible(form.button)) << "its window is hidden";
+    platform().show(form.window, ShowMode::show);
+    backend().settle();
+    EXPECT_TRUE(platform().is_visible(form.window));
+    EXPECT_TRUE(platform().is_visible(form.button));
+    platform().show(form.button, ShowMode::hide);
+    EXPECT_FALSE(platform().is_visible(form.button));
+    platform().show(form.button, ShowMode::show_without_activating);
+    EXPECT_TRUE(platform().is_visible(form.button));
+    platform().show(form.window, ShowMode::hide);
+    EXPECT_FALSE(platform().is_visible(form.window));
+    EXPECT_FALSE(platform().is_visible(form.button));
+}
+
+TEST_F(Seam, EnabledIsAWindowsOwnState) {
+    const Form form = make_form(true);
+    platform().set_enabled(form.window, false);
+    EXPECT_FALSE(platform().is_enabled(form.window));
+    EXPECT_TRUE(platform().is_enabled(form.button)) << "its own state, whatever its window's";
+    platform().set_enabled(form.window, true);
+    platform().set_enabled(form.button, false);
+    EXPECT_FALSE(platform().is_enabled(form.button));
+    EXPECT_TRUE(platform().is_enabled(form.window));
+    platform().set_enabled(form.button, true);
+    EXPECT_TRUE(platform().is_enabled(form.button));
+}
+
+TEST_F(Seam, RectanglesReadBackAsTheyWereSet) {
+    const Form form = make_form(true);
+    for (const Rect rect : {Rect{20, 30, 57, 8}, Rect{20, 30, 0, 8}, Rect{0, 0, 1, 1}}) {
+        platform().set_outer_rect(form.button, rect);
+        EXPECT_EQ(platform().outer_rect(form.button), rect) << "a control, in its window";
+    }
+    Rect moved = window_rect();
+    moved.left += 7;
+    moved.top += 5;
+    platform().set_outer_rect(form.window, moved);
+    backend().settle();
+    EXPECT_EQ(platform().outer_rect(form.window), moved) << "a window, on the screen";
+    EXPECT_EQ(events.count(Kind::activated) + events.count(Kind::deactivated), 0)
+        << "placing activates nothing: " << events.summary();
+}
+
+TEST_F(Seam, PlaceBelowStacksTheControls) {
+    const Form form = make_form(true);
+    platform().place_below(form.other, SystemWindow::none);
+    platform().place_below(form.button, form.other);
+    platform().place_below(form.label, form.button);
+    platform().place_below(form.edit, form.label);
+    const std::vector<SystemWindow> expected{form.other, form.button, form.label, form.edit};
+    EXPECT_EQ(backend().stacking(form.window), expected);
+    platform().place_below(form.edit, SystemWindow::none);
+    const std::vector<SystemWindow> edit_on_top{form.edit, form.other, form.button, form.label};
+    EXPECT_EQ(backend().stacking(form.window), edit_on_top);
+}
+
+TEST_F(Seam, AnEditBoxIsAtLeastALineAndItsEdgesHigh) {
+    const std::int32_t least = platform().minimum_edit_height();
+    EXPECT_GE(least, 8);
+    EXPECT_LE(least, 64);
+}
+
+// Texts.
+
+TEST_F(Seam, TextsComeBackAsTheyWereSet) {
+    const Form form = make_form(true);
+    for (const char* text : kTexts) {
+        for (const SystemWindow window : {form.window, form.edit, form.label, form.button}) {
+            SCOPED_TRACE("window " + std::to_string(static_cast<std::uintptr_t>(window)) +
+                         ", text of " + std::to_string(std::strlen(text)) + " bytes");
+            platform().set_text(window, text);
+            EXPECT_EQ(text_of(window), text);
+        }
+    }
+}
+
+TEST_F(Seam, TextLengthNeverFallsShortOfTheText) {
+    const Form form = make_form(true);
+    for (const char* text : kTexts) {
+        for (const SystemWindow window : {form.window, form.edit, form.label, form.button}) {
+            SCOPED_TRACE("window " + std::to_string(static_cast<std::uintptr_t>(window)) +
+                         ", text of " + std::to_string(std::strlen(text)) + " bytes");
+            platform().set_text(window, text);
+            std::array<char, 256> whole{};
+            const std::size_t copied = platform().get_text(window, whole.data(), whole.size());
+            EXPECT_EQ(copied, std::strlen(text));
+            EXPECT_GE(platform().text_length(window), copied)
+                << "a buffer of text_length + 1 bytes would cut the text short";
+        }
+    }
+}
+
+TEST_F(Seam, GetTextCutsAtTheBufferAndEndsWithANul) {
+    const Form form = make_form(true);
+    platform().set_text(form.label, "12 abc");
+    std::array<char, 4> small{'x', 'x', 'x', 'x'};
+    EXPECT_EQ(platform().get_text(form.label, small.data(), small.size()), 3u);
+    EXPECT_EQ(std::string(small.data()), "12 ");
+    EXPECT_EQ(platform().get_text(form.label, small.data(), 1), 0u);
+    EXPECT_EQ(small[0], '\0');
+    EXPECT_EQ(platform().get_text(form.label, small.data(), 0), 0u) << "no room, not even a NUL";
+}
+
+TEST_F(Seam, SetTextReportsAnEditBoxChangeBeforeItReturns) {
+    const Form form = make_form(true);
+    for (const char* text : {"42", "42", ""}) {
+        const bool changes = text_of(form.edit) != text;
+        events.reports.clear();
+        platform().set_text(form.edit, text);
+        const int while_setting = events.count(Kind::changed, form.edit);
+        // The core raises its own event for every write; a text that stays the same may go
+        // unreported.
+        if (changes) {
+            EXPECT_GE(while_setting, 1) << "no change reported before set_text returned";
+        }
+        backend().settle();
+        EXPECT_EQ(events.count(Kind::changed, form.edit), while_setting)
+            << "a change reported after set_text returned counts as the player's edit";
+    }
+    events.reports.clear();
+    platform().set_text(form.label, "x");
+    platform().set_text(form.button, "x");
+    platform().set_text(form.window, "x");
+    backend().settle();
+    EXPECT_EQ(events.count(Kind::changed), 0) << "only an edit box's content changes";
+}
+
+// Activation and focus.
+
+TEST_F(Seam, ShowingAWindowActivatesItAndReportsIt) {
+    const Form form = make_form(false);
+    EXPECT_EQ(events.count(Kind::activated), 0) << "hidden, it is not active";
+    events.focus_on_activation = form.button;
+    platform().show(form.window, ShowMode::show); // reported now, or from the loop
+    backend().settle();
+    EXPECT_GE(events.count(Kind::activated, form.window), 1) << events.summary();
+    EXPECT_EQ(events.count(Kind::activated) - events.count(Kind::activated, form.window), 0);
+    EXPECT_TRUE(platform().any_window_active());
+    EXPECT_EQ(platform().focus(), form.button)
+        << "the focus given while the activation is reported stays";
+}
+
+TEST_F(Seam, FocusIsTheFocusedControl) {
+    const Form form = make_form(true);
+    for (const SystemWindow control : {form.button, form.other, form.edit}) {
+        platform().set_focus(control);
+        backend().settle();
+        EXPECT_EQ(platform().focus(), control);
+    }
+}
+
+TEST_F(Seam, ActivatingAgainIsReported) {
+    const Form form = make_form(true);
+    platform().activate(form.window); // active already: at most reported again
+    backend().settle();
+    EXPECT_EQ(events.count(Kind::deactivated), 0) << events.summary();
+    EXPECT_TRUE(platform().any_window_active());
+}
+
+// What the player does.
+
+TEST_F(Seam, AClickOnAPushButtonReportsAClickAndFocusesIt) {
+    const Form form = make_form(true);
+    backend().click(form.button);
+    backend().settle();
+    EXPECT_EQ(events.count(Kind::click, form.button), 1) << events.summary();
+    EXPECT_EQ(events.count(Kind::click), 1);
+    EXPECT_EQ(platform().focus(), form.button);
+
+    events.reports.clear();
+    backend().click(form.label);
+    backend().settle();
+    EXPECT_EQ(events.count(Kind::click), 0) << "a label is no button";
+
+    platform().set_enabled(form.other, false);
+    backend().click(form.other);
+    backend().settle();
+    EXPECT_EQ(events.count(Kind::click), 0) << "a disabled button takes no click";
+}
+
+TEST_F(Seam, SpaceOnTheFocusedButtonReportsAClick) {
+    const Form form = make_form(true);
+    platform().set_focus(form.button);
+    backend().settle();
+    events.consume_keys = false;
+    backend().press(Key::space, {});
+    backend().settle();
+    EXPECT_EQ(events.count(Kind::click, form.button), 1) << events.summary();
+    const Report* key = events.last(Kind::key_down);
+    ASSERT_NE(key, nullptr) << "the key itself is reported first";
+    EXPECT_EQ(key->window, form.button);
+    EXPECT_EQ(key->key, Key::space);
+}
+
+TEST_F(Seam, KeysAreReportedWhereTheFocusIsAndAConsumedKeyGoesNoFurther) {
+    const Form form = make_form(true);
+    const struct {
+        Key key = Key::other;
+        Modifiers modifiers;
+    } keys[] = {
+        {Key::tab, {}},
+        {Key::tab, {false, true, false}},
+        {Key::escape, {}},
+        {Key::enter, {}},
+    };
+    for (const auto& each : keys) {
+        SCOPED_TRACE("key " + std::to_string(static_cast<int>(each.key)) +
+                     (each.modifiers.shift ? " with Shift" : ""));
+        events.reports.clear();
+        backend().press(each.key, each.modifiers);
+        backend().settle();
+        // Shift going down is a key of its own, which a window system may report too, as other.
+        const auto pressed =
+            std::count_if(events.reports.begin(), events.reports.end(), [&](const Report& r) {
+                return r.kind == Kind::key_down && r.key == each.key;
+            });
+        ASSERT_EQ(pressed, 1) << events.summary();
+        const Report& report =
+            *std::find_if(events.reports.begin(), events.reports.end(), [&](const Report& r) {
+                return r.kind == Kind::key_down && r.key == each.key;
+            });
+        EXPECT_EQ(report.window, form.edit);
+        EXPECT_EQ(report.key, each.key);
+        EXPECT_EQ(report.modifiers.shift, each.modifiers.shift);
+        EXPECT_FALSE(report.modifiers.ctrl);
+        EXPECT_FALSE(report.modifiers.alt);
+        EXPECT_EQ(platform().focus(), form.edit) << "the key was consumed: the focus stays";
+        EXPECT_EQ(events.count(Kind::close_request), 0) << "the key was consumed";
+        EXPECT_EQ(text_of(form.edit), "");
+    }
+}
+
+TEST_F(Seam, TypingIntoAnEditBoxReportsEachChange) {
+    const Form form = make_form(true);
+    events.consume_keys = false;
+    backend().type("12");
+    backend().settle();
+    EXPECT_EQ(text_of(form.edit), "12");
+    EXPECT_EQ(events.count(Kind::changed, form.edit), 2) << events.summary();
+    EXPECT_GE(events.count(Kind::key_down, form.edit), 2);
+}
+
+TEST_F(Seam, TheCloseBoxAsksToCloseAndTheWindowStays) {
+    const Form form = make_form(true);
+    backend().click_close_box(form.window);
+    backend().settle();
+    EXPECT_EQ(events.count(Kind::close_request, form.window), 1) << events.summary();
+    EXPECT_TRUE(platform().exists(form.window)) << "the platform never closes it itself";
+    EXPECT_TRUE(platform().is_visible(form.window));
+}
+
+// Message boxes.
+
+TEST_F(Seam, AMessageBoxReturnsTheButtonThatClosedIt) {
+    const Form form = make_form(true);
+    const struct {
+        std::uint32_t style;
+        BoxAnswer answer;
+        BoxResult result;
+    } cases[] = {
+        {box_style::kTaskModal, BoxAnswer::ok, BoxResult::ok},
+        {box_style::kTaskModal, BoxAnswer::enter, BoxResult::ok},
+        {box_style::kTaskModal, BoxAnswer::space, BoxResult::ok},
+        {box_style::kTaskModal, BoxAnswer::escape, BoxResult::ok},
+        {box_style::kTaskModal, BoxAnswer::close, BoxResult::ok},
+        {box_style::kTaskModal | 1, BoxAnswer::ok, BoxResult::ok},
+        {box_style::kTaskModal | 1, BoxAnswer::escape, BoxResult::cancel},
+        {box_style::kTaskModal | 1, BoxAnswer::close, BoxResult::cancel},
+        {box_style::kTaskModal | box_style::kIconStop, BoxAnswer::enter, BoxResult::ok},
+        {box_style::kIconStop, BoxAnswer::ok, BoxResult::ok}, // the fatal error's box
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE("style " + std::to_string(each.style) + ", answer " +
+                     std::to_string(static_cast<int>(each.answer)));
+        backend().answer_next_box({{}, each.answer});
+        EXPECT_EQ(
+            platform().message_box(SystemWindow::none, "\xB2\xC2\xCA\xFD 42", "Seam", each.style),
+            each.result);
+        backend().settle();
+    }
+    EXPECT_TRUE(platform().exists(form.window));
+}
+
+TEST_F(Seam, ATaskModalBoxKeepsTheWindowFromTakingInput) {
+    const Form form = make_form(true);
+    backend().answer_next_box({{ClickControl{form.button}, PressKey{Key::tab, {}}}, BoxAnswer::ok});
+    EXPECT_EQ(platform().message_box(SystemWindow::none, "x", "Seam", box_style::kTaskModal),
+              BoxResult::ok);
+    backend().settle();
+    EXPECT_EQ(events.count(Kind::click), 0) << "a click on the window got through";
+    EXPECT_EQ(events.count(Kind::key_down), 0) << "a key for the box reached the window";
+    EXPECT_EQ(events.count(Kind::close_request), 0);
+    EXPECT_TRUE(platform().is_enabled(form.window)) << "enabled again once the box has gone";
+
+    backend().click(form.button);
+    backend().settle();
+    EXPECT_EQ(events.count(Kind::click, form.button), 1) << "the window takes input again";
+}
+
+TEST_F(Seam, ActivationIsReportedAroundABox) {
+    const Form form = make_form(true);
+    platform().set_focus(form.button);
+    backend().settle();
+    events.reports.clear();
+    events.focus_on_activation = form.button;
+    backend().answer_next_box({{}, BoxAnswer::enter});
+    EXPECT_EQ(platform().message_box(SystemWindow::none, "x", "Seam", box_style::kTaskModal),
+              BoxResult::ok);
+    // The window lost the activation to the box, and said so while its focus was still there.
+    ASSERT_GE(events.count(Kind::deactivated, form.window), 1) << events.summary();
+    const auto first_deactivation =
+        std::find_if(events.reports.begin(), events.reports.end(),
+                     [](const Report& report) { return report.kind == Kind::deactivated; });
+    EXPECT_EQ(first_deactivation->focus, form.button) << "focus() when the deactivation came";
+    // Afterwards the system activates it again, or leaves no window active (the core then asks
+    // for the activation itself).
+    backend().settle();
+    const Report* last_activation = events.last(Kind::activated);
+    const bool activated_again = last_activation != nullptr &&
+                                 last_activation->window == form.window &&
+                                 events.reports.back().kind != Kind::deactivated;
+    EXPECT_TRUE(activated_again || !platform().any_window_active()) << events.summary();
+    if (!activated_again) {
+        platform().activate(form.window);
+        backend().settle();
+        EXPECT_EQ(events.last(Kind::activated)->window, form.window) << events.summary();
+    }
+    EXPECT_EQ(platform().focus(), form.button);
+}
+
+// The message loop.
+
+TEST_F(Seam, AQuitEndsAnOpenBoxAndWaitsForTheLoop) {
+    const Form form = make_form(true);
+    // The box returns without the player's answer; what it says then counts for nothing.
+    backend().answer_next_box({{PostQuit{7}}, BoxAnswer::ok});
+    (void)platform().message_box(SystemWindow::none, "x", "Seam", box_style::kTaskModal);
+    platform().dispatch_pending();
+    EXPECT_EQ(platform().run_loop(), 7) << "the quit stays for the loop";
+    EXPECT_TRUE(platform().exists(form.window));
+}
+
+TEST_F(Seam, DispatchPendingLeavesAQuitForTheLoop) {
+    const Form form = make_form(true);
+    platform().post_quit(3);
+    platform().dispatch_pending();
+    platform().dispatch_pending();
+    EXPECT_EQ(platform().run_loop(), 3);
+    platform().post_quit(0);
+    EXPECT_EQ(platform().run_loop(), 0) << "each quit ends one loop";
+    EXPECT_TRUE(platform().exists(form.window));
+}
+
+TEST_F(Seam, TheScreenHasASize) {
+    const Size screen = platform().screen_size();
+    EXPECT_GT(screen.width, 0);
+    EXPECT_GT(screen.height, 0);
+}
+
+} // namespace
+} // namespace dravelo::seam

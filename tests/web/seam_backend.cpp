@@ -1,0 +1,194 @@
+// The seam's contract on the browser backend, in a page of its own (seam_page.html) in headless
+// Chromium. The player is the harness outside (seam_test.py), which works the page through
+// WebDriver with real input: this side asks it for each action and waits, through Asyncify, until
+// it is done (seam_player.js). A message box is answered by the harness while the program waits in
+// it, as a player answers it.
+#include "platform/web/web_platform.h"
+#include "tests/seam/conformance.h"
+
+#include <emscripten.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <type_traits>
+#include <variant>
+
+namespace dravelo::seam {
+namespace {
+
+// clang-format off
+// Asks the harness for one action (JSON) and waits until it has played it.
+EM_ASYNC_JS(void, ask_player, (const char* request), {
+    await SeamPlayer.ask(JSON.parse(UTF8ToString(request)));
+});
+// What the harness is to do with the next box, once it is open.
+EM_JS(void, expect_box, (const char* script), {
+    SeamPlayer.expectBox(JSON.parse(UTF8ToString(script)));
+});
+// Lets the browser run the tasks it has pending: input it has yet to hand to the page, focus.
+EM_ASYNC_JS(void, let_the_browser_run, (), {
+    await new Promise((resolve) => setTimeout(resolve, 20));
+});
+EM_JS(void, seam_finished, (int code), { SeamPlayer.finish(code); });
+// The handles of a window's controls, the topmost first (later siblings are drawn on top).
+EM_JS(int, page_stacking, (int window, int* handles, int capacity), {
+    const client = document.querySelector(`.dravelo-window[data-handle="${window}"] .client`);
+    const order = client ? [...client.children].map((e) => Number(e.dataset.handle)).reverse() : [];
+    order.slice(0, capacity).forEach((handle, i) => { HEAP32[(handles >> 2) + i] = handle; });
+    return Math.min(order.length, capacity);
+});
+// clang-format on
+
+// As page.js names the keys (`Keys`).
+const char* key_name(Key key) {
+    switch (key) {
+    case Key::tab:
+        return "Tab";
+    case Key::escape:
+        return "Escape";
+    case Key::enter:
+        return "Enter";
+    case Key::space:
+        return " ";
+    case Key::f4:
+        return "F4";
+    case Key::left:
+        return "ArrowLeft";
+    case Key::right:
+        return "ArrowRight";
+    case Key::up:
+        return "ArrowUp";
+    case Key::down:
+        return "ArrowDown";
+    case Key::home:
+        return "Home";
+    case Key::end:
+        return "End";
+    case Key::other:
+        break;
+    }
+    return "F13";
+}
+
+const char* answer_name(BoxAnswer answer) {
+    switch (answer) {
+    case BoxAnswer::ok:
+        return "ok";
+    case BoxAnswer::enter:
+        return "enter";
+    case BoxAnswer::space:
+        return "space";
+    case BoxAnswer::escape:
+        return "escape";
+    case BoxAnswer::close:
+        return "close";
+    }
+    return "ok";
+}
+
+std::string number(SystemWindow window) {
+    return std::to_string(static_cast<std::uintptr_t>(window));
+}
+
+std::string press_request(Key key, Modifiers modifiers) {
+    const auto flag = [](bool on) { return on ? "true" : "false"; };
+    return std::string(R"({"action": "press", "key": ")") + key_name(key) + R"(", "shift": )" +
+           flag(modifiers.shift) + R"(, "ctrl": )" + flag(modifiers.ctrl) + R"(, "alt": )" +
+           flag(modifiers.alt) + "}";
+}
+
+class WebBackend;
+WebBackend* the_backend = nullptr; // what the harness posts a quit to
+
+class WebBackend final : public Backend {
+  public:
+    WebBackend() { the_backend = this; }
+    ~WebBackend() override { the_backend = nullptr; }
+    WebBackend(const WebBackend&) = delete;
+    WebBackend& operator=(const WebBackend&) = delete;
+    WebBackend(WebBackend&&) = delete;
+    WebBackend& operator=(WebBackend&&) = delete;
+
+    Platform& platform() override { return platform_; }
+
+    // What the page queued is delivered as the loop would deliver it.
+    void settle() override {
+        let_the_browser_run();
+        platform_.dispatch_pending();
+    }
+
+    void click(SystemWindow control) override {
+        ask_player((R"({"action": "click", "handle": )" + number(control) + "}").c_str());
+    }
+    void press(Key key, Modifiers modifiers) override {
+        ask_player(press_request(key, modifiers).c_str());
+    }
+    void type(std::string_view ascii) override {
+        ask_player((R"({"action": "type", "text": ")" + std::string(ascii) + "\"}").c_str());
+    }
+    void click_close_box(SystemWindow window) override {
+        ask_player((R"({"action": "close-box", "handle": )" + number(window) + "}").c_str());
+    }
+    void answer_next_box(BoxScript script) override {
+        std::string while_open;
+        for (const WhileOpen& each : script.while_open) {
+            while_open += while_open.empty() ? "" : ", ";
+            std::visit(
+                [&](const auto& attempt) {
+                    using Attempt = std::decay_t<decltype(attempt)>;
+                    if constexpr (std::is_same_v<Attempt, ClickControl>) {
+                        while_open +=
+                            R"({"action": "click", "handle": )" + number(attempt.control) + "}";
+                    } else if constexpr (std::is_same_v<Attempt, PressKey>) {
+                        while_open += press_request(attempt.key, attempt.modifiers);
+                    } else {
+                        while_open += R"({"action": "post-quit", "code": )" +
+                                      std::to_string(attempt.code) + "}";
+                    }
+                },
+                each);
+        }
+        expect_box((R"({"whileOpen": [)" + while_open + R"(], "answer": ")" +
+                    answer_name(script.answer) + "\"}")
+                       .c_str());
+    }
+
+    std::vector<SystemWindow> stacking(SystemWindow window) override {
+        std::array<int, 64> handles{};
+        const int count = page_stacking(static_cast<int>(window), handles.data(),
+                                        static_cast<int>(handles.size()));
+        std::vector<SystemWindow> order;
+        order.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            order.push_back(static_cast<SystemWindow>(handles[static_cast<std::size_t>(i)]));
+        }
+        return order;
+    }
+
+    void post_quit(int code) { platform_.post_quit(code); }
+
+  private:
+    web::WebPlatform platform_;
+};
+
+} // namespace
+
+std::unique_ptr<Backend> make_backend() {
+    return std::make_unique<WebBackend>();
+}
+
+} // namespace dravelo::seam
+
+// The harness posts a quit while a box is open, as a close request that comes meanwhile would: the
+// program waits in the box, and the page calls in.
+extern "C" EMSCRIPTEN_KEEPALIVE void seam_post_quit(int code) {
+    if (dravelo::seam::the_backend != nullptr) {
+        dravelo::seam::the_backend->post_quit(code);
+    }
+}
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    const int code = RUN_ALL_TESTS();
+    dravelo::seam::seam_finished(code);
+    return code;
+}
