@@ -4,6 +4,7 @@
 #include "app/runtime_state.h"
 #include "game/game.h"
 #include "game/game_window.h"
+#include "tests/scenarios/leak_check.h"
 #include "tests/scenarios/named_controls.h"
 #include "tests/scenarios/player.h"
 #include "tests/support/simulator.h"
@@ -307,7 +308,9 @@ Observation QtDriver::observe() {
     return seen;
 }
 
-QtPlay play_on_qt(const Scenario& scenario) {
+namespace {
+
+Play play_game(const Scenario& scenario) {
     QtDriver driver;
     Player player(scenario, driver);
     driver.answer_boxes_with(player);
@@ -345,6 +348,14 @@ QtPlay play_on_qt(const Scenario& scenario) {
     const int exit_code = run_program(driver.platform(), game_main);
     player.ended(outlived || driver.abandoned() ? std::nullopt : std::optional<int>(exit_code));
     return {player.transcript(), driver.troubles()};
+}
+
+} // namespace
+
+Play play_on_qt(const Scenario& scenario) {
+    Play played = play_game(scenario);
+    note_leaked_blocks(played);
+    return played;
 }
 
 } // namespace dravelo::scenarios
