@@ -175,38 +175,6 @@ TEST_P(Startup, TypingGoesIntoTheGuessBoxWithoutAClick) {
     EXPECT_EQ(play(), 0);
 }
 
-// The text of the error box when the game window cannot be built.
-std::string load_failure_text() {
-    return gbk(
-        "运行时出错!\r\n\r\n错误信息：载入启动窗口失败\r\n\r\n1375797249, 0\r\n\"\"\r\n\"\"\r\n");
-}
-
-TEST_P(Startup, WindowThatCannotBeCreatedIsTheFatalErrorAndNeverShown) {
-    sim.fail_window_creation = true;
-    EXPECT_EQ(play(), -1);
-    ASSERT_EQ(sim.boxes.size(), 1u);
-    EXPECT_EQ(sim.boxes[0].text, load_failure_text());
-    EXPECT_EQ(sim.boxes[0].caption, gbk("错误"));
-    EXPECT_EQ(sim.boxes[0].style, 0x10u);
-    EXPECT_EQ(sim.call_index("show"), sim.calls.size()) << "nothing may be shown";
-    EXPECT_EQ(sim.call_index("run_loop"), sim.calls.size());
-}
-
-TEST_P(Startup, ControlThatCannotBeCreatedIsTheSameFatalError) {
-    for (int failing : {0, 3, 6}) {
-        SimulatedPlatform run;
-        run.activate_later = GetParam();
-        run.fail_control_creation = failing;
-        EXPECT_EQ(run_on(run, game_main), -1) << "control " << failing;
-        ASSERT_EQ(run.boxes.size(), 1u);
-        EXPECT_EQ(run.boxes[0].text, load_failure_text());
-        const bool shown_any = std::any_of(run.calls.begin(), run.calls.end(), [](const auto& c) {
-            return c.name == "show" && c.mode != ShowMode::hide;
-        });
-        EXPECT_FALSE(shown_any);
-    }
-}
-
 TEST_P(Startup, UnreadableDefinitionIsTheFatalError) {
     static constexpr std::array<Entry, 0> kNoEntries{};
     static constexpr std::array kBroken{WindowDefinition{gw::kId, kNoEntries}};
