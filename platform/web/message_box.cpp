@@ -54,10 +54,10 @@ BoxResult WebPlatform::message_box(SystemWindow /*owner*/, const char* text, con
     std::vector<int> results;
     int escape_button = -1;
     for (const classic::BoxButton& button : layout.buttons) {
+        labels += (results.empty() ? "" : "\n") + std::string(button.caption);
         if (&button == layout.escape_button) {
             escape_button = static_cast<int>(results.size());
         }
-        labels += (results.empty() ? "" : "\n") + std::string(button.caption);
         results.push_back(static_cast<int>(button.result));
     }
     ++open_boxes_;

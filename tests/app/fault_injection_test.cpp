@@ -180,24 +180,27 @@ TEST(FaultInjection, EveryCreationThatFailsEndsTheStartUpWithTheFatalError) {
              [control](SimulatedPlatform& sim) { sim.fail_control_creation = control; }});
     }
     for (const Creation& creation : creations) {
-        SCOPED_TRACE(creation.name);
-        exit_routine_ran = false;
-        SimulatedPlatform sim;
-        creation.inject(sim);
-        bool went_on = false;
-        sim.script.push_back([&] {
-            went_on = true;
-            sim.press(Key::escape);
-        });
-        const int exit_code = run_on(sim, game_with_watched_exit);
-        expect_ended_by_the_fatal_error({exit_code, sim.boxes, 0, 0, went_on, {}});
-        ASSERT_EQ(sim.boxes.size(), 1u);
-        EXPECT_EQ(sim.boxes[0].text, load_failure);
-        for (const auto& call : sim.calls) {
-            EXPECT_FALSE(call.name == "show" && call.mode != ShowMode::hide)
-                << "a window was shown";
+        // Whether the window system would activate the window inside `show` or later from the
+        // loop: the failure comes before either.
+        for (const bool activate_later : {false, true}) {
+            SCOPED_TRACE(creation.name + (activate_later ? ", activated later" : ""));
+            exit_routine_ran = false;
+            SimulatedPlatform sim;
+            sim.activate_later = activate_later;
+            creation.inject(sim);
+            bool went_on = false;
+            sim.script.push_back([&] {
+                went_on = true;
+                sim.press(Key::escape);
+            });
+            const int exit_code = run_on(sim, game_with_watched_exit);
+            expect_ended_by_the_fatal_error({exit_code, sim.boxes, 0, 0, went_on, {}});
+            ASSERT_EQ(sim.boxes.size(), 1u);
+            EXPECT_EQ(sim.boxes[0].text, load_failure);
+            EXPECT_EQ(sim.call_index("show"), sim.calls.size()) << "nothing may be shown";
+            EXPECT_EQ(sim.call_index("run_loop"), sim.calls.size()) << "the loop ran";
+            EXPECT_EQ(live_block_count(), 0u);
         }
-        EXPECT_EQ(live_block_count(), 0u);
     }
 }
 

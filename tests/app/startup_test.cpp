@@ -1,6 +1,8 @@
 #include "app/properties.h"
 #include "app/runtime_state.h"
+#include "game/hidden_number.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/window_table.h"
 
 #include <algorithm>
 #include <array>
@@ -82,32 +84,26 @@ TEST_P(Startup, BuildsHiddenInReverseOrderThenStacksAndShowsControls) {
 }
 
 TEST_P(Startup, ControlsGetTheirRectanglesTextsAndFlags) {
+    sim.uptime = 123456;
     then([this] {
-        const struct {
-            ControlId id{};
-            ControlKind kind{};
-            Rect rect;
-            const char* text{}; // UTF-8
-        } expected[] = {
-            {gw::编辑框1, ControlKind::edit_box, {64, 184, 88, 20}, ""}, // grown to a line
-            {gw::作弊, ControlKind::push_button, {176, 184, 56, 16}, "作弊"},
-            {gw::标签2, ControlKind::label, {48, 48, 40, 24}, "提示："},
-            {gw::按钮1, ControlKind::push_button, {176, 72, 80, 40}, "按钮"},
-            {gw::标签1,
-             ControlKind::label,
-             {40, 8, 296, 40},
-             "系统已经藏好一个0-99的数，猜猜这个数是多少吧。"},
-            {gw::猜数, ControlKind::edit_box, {48, 80, 96, 32}, ""},
-        };
-        for (const auto& e : expected) {
-            const auto& w = sim.window(control(e.id));
-            EXPECT_EQ(w.kind, e.kind) << std::hex << e.id;
-            EXPECT_EQ(w.rect, e.rect) << std::hex << e.id;
-            EXPECT_EQ(w.text, gbk(e.text)) << std::hex << e.id;
-            EXPECT_EQ(w.tab_stop, e.kind != ControlKind::label) << std::hex << e.id;
-            EXPECT_TRUE(w.enabled);
+        for (const Entry& entry : game_window_controls()) {
+            SCOPED_TRACE(utf8(entry.name));
+            // An edit box grows to a line of the platform; the bar is as wide as the number drawn.
+            Rect asked = entry.rect;
+            if (entry.kind == ControlKind::edit_box) {
+                asked.height = std::max(asked.height, sim.minimum_edit_height());
+            }
+            if (entry.id == gw::按钮2) {
+                asked.width = drawn_width(123456);
+            }
+            const auto& w = sim.window(control(entry.id));
+            EXPECT_EQ(w.kind, entry.kind);
+            EXPECT_EQ(w.rect, asked);
+            EXPECT_EQ(w.text, entry.text);
+            EXPECT_EQ(w.tab_stop, (entry.flags & kTabStopFlag) != 0);
+            EXPECT_EQ(w.enabled, (entry.flags & kDisabledFlag) == 0);
         }
-        EXPECT_EQ(sim.window(game_window_handle()).text, "Dravelo3.0");
+        EXPECT_EQ(sim.window(game_window_handle()).text, game_window_entry().text);
         // The record keeps the design height; the screen shows the line-high box.
         EXPECT_EQ(read_int_property(gw::kId, gw::编辑框1, property::kHeight), 20);
     });
@@ -173,38 +169,6 @@ TEST_P(Startup, TypingGoesIntoTheGuessBoxWithoutAClick) {
     });
     then_quit();
     EXPECT_EQ(play(), 0);
-}
-
-// The text of the error box when the game window cannot be built.
-std::string load_failure_text() {
-    return gbk(
-        "运行时出错!\r\n\r\n错误信息：载入启动窗口失败\r\n\r\n1375797249, 0\r\n\"\"\r\n\"\"\r\n");
-}
-
-TEST_P(Startup, WindowThatCannotBeCreatedIsTheFatalErrorAndNeverShown) {
-    sim.fail_window_creation = true;
-    EXPECT_EQ(play(), -1);
-    ASSERT_EQ(sim.boxes.size(), 1u);
-    EXPECT_EQ(sim.boxes[0].text, load_failure_text());
-    EXPECT_EQ(sim.boxes[0].caption, gbk("错误"));
-    EXPECT_EQ(sim.boxes[0].style, 0x10u);
-    EXPECT_EQ(sim.call_index("show"), sim.calls.size()) << "nothing may be shown";
-    EXPECT_EQ(sim.call_index("run_loop"), sim.calls.size());
-}
-
-TEST_P(Startup, ControlThatCannotBeCreatedIsTheSameFatalError) {
-    for (int failing : {0, 3, 6}) {
-        SimulatedPlatform run;
-        run.activate_later = GetParam();
-        run.fail_control_creation = failing;
-        EXPECT_EQ(run_on(run, game_main), -1) << "control " << failing;
-        ASSERT_EQ(run.boxes.size(), 1u);
-        EXPECT_EQ(run.boxes[0].text, load_failure_text());
-        const bool shown_any = std::any_of(run.calls.begin(), run.calls.end(), [](const auto& c) {
-            return c.name == "show" && c.mode != ShowMode::hide;
-        });
-        EXPECT_FALSE(shown_any);
-    }
 }
 
 TEST_P(Startup, UnreadableDefinitionIsTheFatalError) {

@@ -3,6 +3,8 @@
 #include "app/properties.h"
 #include "game/hidden_number.h"
 #include "tests/qt/qt_game_fixture.h"
+#include "tests/support/gbk.h"
+#include "tests/support/window_table.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -15,20 +17,13 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 #include <string>
 
 namespace dravelo::testing {
 namespace {
 
 namespace gw = game_window;
-
-struct Expected {
-    ControlId id{};
-    const char* name{};
-    Rect rect; // the edit boxes' height is at least the platform's minimum
-    const char* text{};
-    bool shown{};
-};
 
 using Layout = QtGame;
 using Bar = QtGame;
@@ -37,40 +32,43 @@ QRect qrect(const Rect& rect) {
     return {rect.left, rect.top, rect.width, rect.height};
 }
 
+// A text of the table as the player reads it; converted by the system, not by the backend.
+QString readable(const char* gbk_text) {
+    return QString::fromStdString(utf8(gbk_text));
+}
+
 std::string describe(const QRect& rect) {
     return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " +
            std::to_string(rect.width()) + "x" + std::to_string(rect.height());
 }
 
 TEST_F(Layout, SevenControlsAtTheirPlacesWithTheirTextsFontsAndColours) {
-    uptimes = {123456}; // hidden number 56
-    const QString instructions = utf8("系统已经藏好一个0-99的数，猜猜这个数是多少吧。");
+    const std::uint32_t uptime = 123456;
+    uptimes = {uptime};
     wait_until_shown();
     then([&] {
-        const std::int32_t edit_height = platform.minimum_edit_height();
-        const Expected expected[] = {
-            {gw::编辑框1, "编辑框1", {64, 184, 88, std::max(16, edit_height)}, "", false},
-            {gw::作弊, "作弊", {176, 184, 56, 16}, "作弊", true},
-            {gw::按钮2, "按钮2", {88, 56, 56, 8}, "", true},
-            {gw::标签2, "标签2", {48, 48, 40, 24}, "提示：", true},
-            {gw::按钮1, "按钮1", {176, 72, 80, 40}, "按钮", true},
-            {gw::标签1,
-             "标签1",
-             {40, 8, 296, 40},
-             "系统已经藏好一个0-99的数，猜猜这个数是多少吧。",
-             true},
-            {gw::猜数, "猜数", {48, 80, 96, std::max(32, edit_height)}, "", true},
-        };
-        for (const Expected& each : expected) {
-            SCOPED_TRACE(each.name);
-            QWidget* shown = control(each.id);
+        for (const Entry& entry : game_window_controls()) {
+            const QString name = readable(entry.name);
+            SCOPED_TRACE(name.toStdString());
+            // Where the core asks: an edit box at least the platform's line high, the bar as
+            // wide as the number drawn.
+            Rect asked = entry.rect;
+            if (entry.kind == ControlKind::edit_box) {
+                asked.height = std::max(asked.height, platform.minimum_edit_height());
+            }
+            if (entry.id == gw::按钮2) {
+                asked.width = drawn_width(uptime);
+            }
+            const bool asked_shown = (entry.flags & kVisibleFlag) != 0;
+            QWidget* shown = control(entry.id);
             ASSERT_NE(shown, nullptr);
-            EXPECT_EQ(shown->geometry(), qrect(each.rect)) << describe(shown->geometry());
-            EXPECT_EQ(platform.outer_rect(handle(each.id)), each.rect);
-            EXPECT_EQ(shown->isVisible(), each.shown);
-            EXPECT_EQ(read_int_property(gw::kId, each.id, property::kVisible), each.shown ? 1 : 0);
-            EXPECT_EQ(shown->accessibleName(), utf8(each.name));
-            EXPECT_EQ(shown->accessibleDescription(), utf8(each.text));
+            EXPECT_EQ(shown->geometry(), qrect(asked)) << describe(shown->geometry());
+            EXPECT_EQ(platform.outer_rect(handle(entry.id)), asked);
+            EXPECT_EQ(shown->isVisible(), asked_shown);
+            EXPECT_EQ(read_int_property(gw::kId, entry.id, property::kVisible),
+                      asked_shown ? 1 : 0);
+            EXPECT_EQ(shown->accessibleName(), name);
+            EXPECT_EQ(shown->accessibleDescription(), readable(entry.text));
             EXPECT_EQ(shown->font(), platform.gui_font());
             EXPECT_LE(shown->fontInfo().pixelSize(), 12);
             QString text;
@@ -81,12 +79,14 @@ TEST_F(Layout, SevenControlsAtTheirPlacesWithTheirTextsFontsAndColours) {
             } else if (auto* button = qobject_cast<QPushButton*>(shown)) {
                 text = button->text();
             }
-            EXPECT_EQ(text, utf8(each.text));
+            EXPECT_EQ(text, readable(entry.text));
         }
 
         // The instructions fit their label, on one line.
-        QWidget* label1 = control(gw::标签1);
-        EXPECT_LE(QFontMetrics(label1->font()).horizontalAdvance(instructions), 296);
+        const Entry& instructions = game_window_control(gw::标签1);
+        EXPECT_LE(
+            QFontMetrics(control(gw::标签1)->font()).horizontalAdvance(readable(instructions.text)),
+            instructions.rect.width);
         // Labels: filled with the 3-D face colour, black text.
         for (const ControlId id : {gw::标签1, gw::标签2}) {
             QWidget* label = control(id);
@@ -112,14 +112,16 @@ TEST_F(Layout, SevenControlsAtTheirPlacesWithTheirTextsFontsAndColours) {
         EXPECT_TRUE(game_window()->autoFillBackground());
     });
     then([&] {
-        // The window: outer 380 x 250, centred on the primary screen, fixed size, no maximise.
+        // The window: its outer size, centred on the primary screen, fixed size, no maximise.
         const QSize screen = QGuiApplication::primaryScreen()->size();
-        const Rect centred{(screen.width() - 380) / 2, (screen.height() - 250) / 2, 380, 250};
+        const Rect centred{(screen.width() - gw::kOuterWidth) / 2,
+                           (screen.height() - gw::kOuterHeight) / 2, gw::kOuterWidth,
+                           gw::kOuterHeight};
         EXPECT_EQ(platform.outer_rect(game_window_handle()), centred);
         EXPECT_EQ(game_window()->frameGeometry(), qrect(centred))
             << describe(game_window()->frameGeometry());
         EXPECT_EQ(game_window()->minimumSize(), game_window()->maximumSize());
-        EXPECT_EQ(game_window()->windowTitle(), utf8("Dravelo3.0"));
+        EXPECT_EQ(game_window()->windowTitle(), readable(game_window_entry().text));
         const Qt::WindowFlags flags = game_window()->windowFlags();
         EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
         EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
@@ -151,7 +153,7 @@ TEST_F(Bar, IsAsWideAsTheDrawnNumber) {
                                   : 1;
             EXPECT_EQ(game_window()->devicePixelRatio(), scale);
             EXPECT_EQ(control(gw::按钮2)->width(), hidden);
-            EXPECT_EQ(control(gw::按钮2)->height(), 8);
+            EXPECT_EQ(control(gw::按钮2)->height(), game_window_control(gw::按钮2).rect.height);
             EXPECT_EQ(platform.outer_rect(handle(gw::按钮2)).width, hidden);
             EXPECT_EQ(read_int_property(gw::kId, gw::按钮2, property::kWidth), hidden);
             EXPECT_TRUE(control(gw::按钮2)->isVisible());
@@ -165,10 +167,12 @@ TEST_F(Bar, AWidthWrittenReadsBackExactly) {
     uptimes = {1042};
     wait_until_shown();
     then([&] {
+        Rect bar = game_window_control(gw::按钮2).rect;
         for (const std::int32_t width : {0, 1, 7, 57, 99, 240, 1001, 32627}) {
             write_int_property(gw::kId, gw::按钮2, property::kWidth, width);
             EXPECT_EQ(read_int_property(gw::kId, gw::按钮2, property::kWidth), width);
-            EXPECT_EQ(control(gw::按钮2)->geometry(), QRect(88, 56, width, 8));
+            bar.width = width;
+            EXPECT_EQ(control(gw::按钮2)->geometry(), qrect(bar));
         }
         write_int_property(gw::kId, gw::按钮2, property::kWidth, -48);
         EXPECT_EQ(read_int_property(gw::kId, gw::按钮2, property::kWidth), 0);

@@ -1,7 +1,7 @@
 // The backend's message box on its own, called as the core calls it.
 #include "platform/qt/gbk_codec.h"
 #include "platform/qt/qt_platform.h"
-#include "tests/qt/qt_game_fixture.h"
+#include "tests/qt/player_input.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -9,13 +9,14 @@
 #include <QScreen>
 #include <QTimer>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
 namespace dravelo::testing {
 namespace {
 
-using Answer = dravelo::testing::Answer;
+using scenarios::BoxAnswer;
 
 // Waits for the first visible message box and hands it to `answer`.
 void answer_when_shown(QObject& context, const std::function<void(QMessageBox&)>& answer) {
@@ -58,15 +59,15 @@ TEST_F(BoxTest, TheGameBoxIsApplicationModalWithOneOkAndNoIcon) {
         ASSERT_EQ(box.buttons().size(), 1);
         EXPECT_EQ(box.buttons().front()->text(), utf8("确定"));
         checked = true;
-        close_box(box, Answer::ok_button);
+        close_box(box, BoxAnswer::ok);
     });
     EXPECT_EQ(show("大了,不是：50", "信息：", 0x2000), BoxResult::ok);
     EXPECT_TRUE(checked);
 }
 
 TEST_F(BoxTest, EveryWayOfClosingTheOneButtonBoxIsOk) {
-    for (const Answer answer :
-         {Answer::ok_button, Answer::enter, Answer::space, Answer::escape, Answer::close_button}) {
+    for (const BoxAnswer answer :
+         {BoxAnswer::ok, BoxAnswer::enter, BoxAnswer::space, BoxAnswer::escape, BoxAnswer::close}) {
         answer_when_shown(context, [answer](QMessageBox& box) { close_box(box, answer); });
         EXPECT_EQ(show("x", "信息：", 0x2000), BoxResult::ok) << static_cast<int>(answer);
     }
@@ -79,7 +80,7 @@ TEST_F(BoxTest, TheFatalErrorBoxHasTheStopIconAndBlocksNoWindow) {
         EXPECT_EQ(box.icon(), QMessageBox::Critical);
         EXPECT_EQ(box.windowModality(), Qt::NonModal);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-        close_box(box, Answer::enter);
+        close_box(box, BoxAnswer::enter);
     });
     EXPECT_EQ(show("运行时出错!\r\n\r\n错误信息：载入启动窗口失败\r\n", "错误", 0x10),
               BoxResult::ok);
@@ -88,7 +89,7 @@ TEST_F(BoxTest, TheFatalErrorBoxHasTheStopIconAndBlocksNoWindow) {
 TEST_F(BoxTest, OtherButtonsAnswerWithTheirWin32Numbers) {
     answer_when_shown(context, [](QMessageBox& box) {
         ASSERT_EQ(box.buttons().size(), 2);
-        close_box(box, Answer::escape);
+        close_box(box, BoxAnswer::escape);
     });
     EXPECT_EQ(show("?", "", 0x2001), BoxResult::cancel);
     answer_when_shown(context, [](QMessageBox& box) {
@@ -119,7 +120,7 @@ TEST_F(BoxTest, AMessageTooLongForTheScreenShowsItsBeginning) {
             EXPECT_TRUE(box.accessibleDescription() == each.message) << each.what;
             EXPECT_LE(box.frameGeometry().height(), box.screen()->availableGeometry().height())
                 << each.what;
-            close_box(box, Answer::enter);
+            close_box(box, BoxAnswer::enter);
         });
         const std::string bytes = qt::to_gbk(each.message);
         EXPECT_EQ(platform.message_box(SystemWindow::none, bytes.c_str(), "", 0x2000),
@@ -132,7 +133,7 @@ TEST_F(BoxTest, AMessageTooLongForTheScreenShowsItsBeginning) {
 TEST_F(BoxTest, ALoneLeadByteShowsAsAReplacementCharacter) {
     answer_when_shown(context, [](QMessageBox& box) {
         EXPECT_EQ(box.text(), utf8("大了,不是：12\uFFFD"));
-        close_box(box, Answer::ok_button);
+        close_box(box, BoxAnswer::ok);
     });
     const std::string cut = qt::to_gbk(utf8("大了,不是：12")) + "\x81";
     EXPECT_EQ(platform.message_box(SystemWindow::none, cut.c_str(), "", 0x2000), BoxResult::ok);

@@ -15,6 +15,7 @@ namespace {
 namespace gw = game_window;
 
 using Play = QtGame;
+using scenarios::BoxAnswer;
 
 QString content(QWidget* edit_box) {
     return static_cast<QLineEdit*>(edit_box)->text();
@@ -53,14 +54,14 @@ TEST_F(Play, AWrongGuessThenACorrectOneThenANewNumber) {
     click(gw::猜数);
     type("7");
     click(gw::按钮1);
-    answer_box(utf8("小了,不是：7"), Answer::escape);
+    answer_box(utf8("小了,不是：7"), BoxAnswer::escape);
     expect_focus(gw::按钮1);
 
     click(gw::猜数);
     type("42");
     click(gw::按钮1);
-    answer_box(utf8("正确，就是：42"), Answer::enter, true);
-    answer_box(utf8("按确定重新获取藏数"), Answer::space);
+    answer_box(utf8("正确，就是：42"), BoxAnswer::enter, true);
+    answer_box(utf8("按确定重新获取藏数"), BoxAnswer::space);
     then([&] {
         EXPECT_EQ(content(control(gw::猜数)), "");
         EXPECT_EQ(control(gw::按钮2)->width(), 81);
@@ -76,7 +77,7 @@ TEST_F(Play, TheBoxClosesByItsCloseButtonToo) {
     wait_until_shown();
     type("9");
     click(gw::按钮1);
-    answer_box(utf8("小了,不是：9"), Answer::close_button);
+    answer_box(utf8("小了,不是：9"), BoxAnswer::close);
     expect_focus(gw::按钮1);
     press(Qt::Key_Escape);
     EXPECT_EQ(play(), 0);

@@ -183,7 +183,7 @@ void QtGame::press(int key, Qt::KeyboardModifiers modifiers) {
     });
 }
 
-void QtGame::answer_box(const QString& text, Answer answer, bool another_follows) {
+void QtGame::answer_box(const QString& text, scenarios::BoxAnswer answer, bool another_follows) {
     when("a message box saying " + text.toStdString(),
          [] { return open_box() != nullptr && open_box()->isVisible(); });
     auto answered = std::make_shared<QPointer<QMessageBox>>();
@@ -213,27 +213,6 @@ void QtGame::answer_box(const QString& text, Answer answer, bool another_follows
                    QApplication::activeWindow() == game_window() &&
                    QApplication::focusWidget() != nullptr;
         });
-    }
-}
-
-void close_box(QMessageBox& box, Answer answer) {
-    QWindow* native = box.windowHandle();
-    switch (answer) {
-    case Answer::ok_button:
-        QTest::mouseClick(box.buttons().front(), Qt::LeftButton);
-        break;
-    case Answer::enter:
-        QTest::keyClick(native, Qt::Key_Return);
-        break;
-    case Answer::space:
-        QTest::keyClick(native, Qt::Key_Space);
-        break;
-    case Answer::escape:
-        QTest::keyClick(native, Qt::Key_Escape);
-        break;
-    case Answer::close_button:
-        box.close(); // as the window manager's close button does it
-        break;
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "game/game_window.h"
 #include "platform/qt/qt_platform.h"
+#include "tests/qt/player_input.h"
 
 #include <QMessageBox>
 #include <QObject>
@@ -22,9 +23,6 @@
 
 namespace dravelo::testing {
 
-// How a player closes a message box.
-enum class Answer { ok_button, enter, space, escape, close_button };
-
 struct BoxSeen {
     QString caption;
     QString text;
@@ -33,9 +31,6 @@ struct BoxSeen {
     Qt::WindowModality modality;
     QString description; // its accessible description
 };
-
-// Closes a message box as a player would.
-void close_box(QMessageBox& box, Answer answer);
 
 class QtGame : public ::testing::Test {
   protected:
@@ -62,7 +57,7 @@ class QtGame : public ::testing::Test {
     // Waits for a message box, notes it in `boxes`, checks it has `text` and the game's look,
     // closes it as told, then waits until it has gone and, unless another box follows at once,
     // until the game window is active again.
-    void answer_box(const QString& text, Answer answer = Answer::ok_button,
+    void answer_box(const QString& text, scenarios::BoxAnswer answer = scenarios::BoxAnswer::ok,
                     bool another_follows = false);
 
     void expect_focus(ControlId id);

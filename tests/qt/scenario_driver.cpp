@@ -4,13 +4,13 @@
 #include "app/runtime_state.h"
 #include "game/game.h"
 #include "game/game_window.h"
+#include "tests/qt/player_input.h"
+#include "tests/scenarios/leak_check.h"
 #include "tests/scenarios/named_controls.h"
 #include "tests/scenarios/player.h"
 #include "tests/support/simulator.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -66,45 +66,6 @@ Qt::KeyboardModifiers qt_modifiers(const KeyChord& chord) {
     held.setFlag(Qt::ShiftModifier, chord.shift);
     held.setFlag(Qt::AltModifier, chord.alt);
     return held;
-}
-
-// What the title bar's close box does: the window system asks the window to close, through its
-// QWindow. A window that a modal one blocks takes no such request.
-void request_close(QWidget& window) {
-    const QWidget* modal = QApplication::activeModalWidget();
-    QWindow* native = window.windowHandle();
-    if (native == nullptr || (modal != nullptr && modal != &window)) {
-        return;
-    }
-    QCloseEvent event;
-    QCoreApplication::sendEvent(native, &event);
-}
-
-void close_box(QMessageBox& box, BoxAnswer how) {
-    QWindow* native = box.windowHandle();
-    switch (how) {
-    case BoxAnswer::ok: {
-        const QList<QAbstractButton*> buttons = box.buttons();
-        if (!buttons.isEmpty()) {
-            const QAbstractButton* button = buttons.front(); // OK comes first, as on Win32
-            QTest::mouseClick(native, Qt::LeftButton, Qt::NoModifier,
-                              button->mapTo(&box, button->rect().center()));
-        }
-        break;
-    }
-    case BoxAnswer::enter:
-        QTest::keyClick(native, Qt::Key_Return);
-        break;
-    case BoxAnswer::space:
-        QTest::keyClick(native, Qt::Key_Space);
-        break;
-    case BoxAnswer::escape:
-        QTest::keyClick(native, Qt::Key_Escape);
-        break;
-    case BoxAnswer::close:
-        request_close(box);
-        break;
-    }
 }
 
 std::string describe(const QWidget* widget) {
@@ -196,7 +157,7 @@ void QtDriver::answer(QMessageBox& box) {
     if (open.isNull() || !open->isVisible() || abandoned_) {
         return; // ended meanwhile
     }
-    close_box(*open, how);
+    testing::close_box(*open, how);
     note_progress();
     if (!open.isNull() && open->isVisible()) {
         // Left in `answered_`: a second answer would only hide the first one's failure.
@@ -276,7 +237,7 @@ void QtDriver::press(const KeyChord& chord) {
 void QtDriver::close_window() {
     note_progress();
     if (QWidget* window = game_window()) {
-        request_close(*window);
+        testing::request_close(*window);
     }
     settle();
 }
@@ -307,7 +268,9 @@ Observation QtDriver::observe() {
     return seen;
 }
 
-QtPlay play_on_qt(const Scenario& scenario) {
+namespace {
+
+Play play_game(const Scenario& scenario) {
     QtDriver driver;
     Player player(scenario, driver);
     driver.answer_boxes_with(player);
@@ -345,6 +308,14 @@ QtPlay play_on_qt(const Scenario& scenario) {
     const int exit_code = run_program(driver.platform(), game_main);
     player.ended(outlived || driver.abandoned() ? std::nullopt : std::optional<int>(exit_code));
     return {player.transcript(), driver.troubles()};
+}
+
+} // namespace
+
+Play play_on_qt(const Scenario& scenario) {
+    Play played = play_game(scenario);
+    note_leaked_blocks(played);
+    return played;
 }
 
 } // namespace dravelo::scenarios

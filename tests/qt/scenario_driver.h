@@ -7,6 +7,7 @@
 
 #include "platform/qt/qt_platform.h"
 #include "tests/scenarios/driver.h"
+#include "tests/scenarios/player.h"
 #include "tests/scenarios/scenario.h"
 
 #include <QMessageBox>
@@ -71,12 +72,8 @@ class QtDriver final : public GameDriver {
     QObject timers_; // owns the pending timers: none outlives the driver
 };
 
-struct QtPlay {
-    Transcript transcript;
-    std::vector<std::string> troubles; // the driver's, see QtDriver::troubles
-};
-
-// Plays the game of `scenario` on a fresh Qt backend; returns what it recorded.
-[[nodiscard]] QtPlay play_on_qt(const Scenario& scenario);
+// Plays the game of `scenario` on a fresh Qt backend; returns what it recorded, the driver's
+// troubles, and a trouble when a block of memory is left once the game is over.
+[[nodiscard]] Play play_on_qt(const Scenario& scenario);
 
 } // namespace dravelo::scenarios

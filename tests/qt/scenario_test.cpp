@@ -1,53 +1,23 @@
 // Every game of the scenario directory, played on the real Qt backend.
 #include "tests/qt/scenario_driver.h"
 #include "tests/scenarios/runner_checks.h"
+#include "tests/scenarios/runner_tests.h"
 #include "tests/scenarios/scenario.h"
-#include "tests/scenarios/scenario_test_name.h"
-#include "values/blocks.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
-#include <vector>
 
 namespace dravelo::scenarios {
 namespace {
 
-class ScenarioGame : public ::testing::TestWithParam<std::filesystem::path> {};
-
-TEST_P(ScenarioGame, GoesAsWritten) {
-    Scenario scenario;
-    try {
-        scenario = load_scenario(GetParam());
-    } catch (const ParseError& error) {
-        FAIL() << error.what();
-    }
-    const QtPlay played = play_on_qt(scenario);
-    const std::string difference = compare(scenario, played.transcript);
-    EXPECT_TRUE(difference.empty()) << difference;
-    EXPECT_TRUE(played.troubles.empty()) << joined(played.troubles);
-    EXPECT_EQ(live_block_count(), 0u) << "a block leaked";
-}
-
-INSTANTIATE_TEST_SUITE_P(QtGames, ScenarioGame,
-                         ::testing::ValuesIn(scenario_files(DRAVELO_SCENARIO_DIR)),
-                         scenario_test_name);
-
-// Games written to go otherwise: each is reported where it parts from what this runner saw.
-TEST(QtScenarioRunner, ReportsWhereAGameGoesOtherwise) {
-    for (const WrongGame& game : wrong_games()) {
-        const Scenario scenario = wrong_scenario(game);
-        const QtPlay played = play_on_qt(scenario);
-        EXPECT_TRUE(reported_where_it_parts(game, compare(scenario, played.transcript)));
-        EXPECT_TRUE(played.troubles.empty()) << joined(played.troubles);
-    }
-    EXPECT_EQ(live_block_count(), 0u);
-}
+// NOLINTNEXTLINE(cert-err58-cpp): GoogleTest's registration; if it throws, the tests cannot run
+[[maybe_unused]] const bool kRegistered =
+    register_runner_tests("Qt", DRAVELO_SCENARIO_DIR, play_on_qt);
 
 // The games of the directory with one expected line altered: each is reported at that line, with
 // the line as written before the change as the one recorded.
@@ -86,12 +56,11 @@ TEST(QtScenarioRunner, ReportsAnAlteredLineOfAGame) {
         text.replace(at, c.written.size(), c.altered);
 
         const Scenario scenario = parse_scenario(text, c.file);
-        const QtPlay played = play_on_qt(scenario);
+        const Play played = play_on_qt(scenario);
         const std::string first_written = c.written.substr(0, c.written.find('\n'));
         EXPECT_TRUE(parts_at(compare(scenario, played.transcript), c.file, line, first_written));
         EXPECT_TRUE(played.troubles.empty()) << joined(played.troubles);
     }
-    EXPECT_EQ(live_block_count(), 0u);
 }
 
 } // namespace

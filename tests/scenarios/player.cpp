@@ -52,7 +52,7 @@ BoxAnswer Player::box_opened(const BoxSeen& box) {
 void Player::play(const Action& action) {
     std::visit([this](const auto& a) { record(a); }, action);
     ++depth_;
-    struct Play {
+    struct Act {
         Player& player;
         void operator()(const SetUptime& a) const { player.driver_.set_uptime(a.milliseconds); }
         void operator()(const Start& /*start*/) const {}
@@ -71,7 +71,7 @@ void Player::play(const Action& action) {
         void operator()(const PressKey& a) const { player.driver_.press(a.chord); }
         void operator()(const CloseWindow& /*close*/) const { player.driver_.close_window(); }
     };
-    std::visit(Play{*this}, action);
+    std::visit(Act{*this}, action);
     // Setting the uptime changes nothing the player can see.
     if (!std::holds_alternative<SetUptime>(action)) {
         record_state();

@@ -10,8 +10,17 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace dravelo::scenarios {
+
+// What a runner brings back from one game.
+struct Play {
+    Transcript transcript;
+    std::vector<std::string>
+        troubles; // what went wrong on the runner's side, beyond the transcript
+};
 
 class Player final : public BoxHandler {
   public:

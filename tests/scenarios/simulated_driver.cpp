@@ -2,6 +2,7 @@
 
 #include "game/game.h"
 #include "game/game_window.h"
+#include "tests/scenarios/leak_check.h"
 #include "tests/scenarios/named_controls.h"
 #include "tests/scenarios/player.h"
 #include "tests/support/gbk.h"
@@ -110,7 +111,9 @@ Observation SimulatedDriver::observe() {
     return seen;
 }
 
-Transcript play_on_simulator(const Scenario& scenario) {
+namespace {
+
+Transcript play_game(const Scenario& scenario) {
     testing::SimulatedPlatform sim;
     SimulatedDriver driver(sim);
     Player player(scenario, driver);
@@ -134,6 +137,14 @@ Transcript play_on_simulator(const Scenario& scenario) {
     const int exit_code = testing::run_on(sim, game_main);
     player.ended(outlived ? std::nullopt : std::optional<int>(exit_code));
     return player.transcript();
+}
+
+} // namespace
+
+Play play_on_simulator(const Scenario& scenario) {
+    Play played{play_game(scenario), {}};
+    note_leaked_blocks(played);
+    return played;
 }
 
 } // namespace dravelo::scenarios

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "tests/scenarios/driver.h"
+#include "tests/scenarios/player.h"
 #include "tests/scenarios/scenario.h"
 #include "tests/support/simulator.h"
 
@@ -27,7 +28,8 @@ class SimulatedDriver final : public GameDriver {
     testing::SimulatedPlatform& sim_;
 };
 
-// Plays the game of `scenario` on a fresh simulated platform; returns what it recorded.
-[[nodiscard]] Transcript play_on_simulator(const Scenario& scenario);
+// Plays the game of `scenario` on a fresh simulated platform; returns what it recorded, and a
+// trouble when a block of memory is left once the game is over.
+[[nodiscard]] Play play_on_simulator(const Scenario& scenario);
 
 } // namespace dravelo::scenarios

@@ -279,7 +279,7 @@ Observation PageDriver::observe() {
     return seen;
 }
 
-PagePlay play_in_browser(const Scenario& scenario, Browser& browser, const std::string& page) {
+Play play_in_browser(const Scenario& scenario, Browser& browser, const std::string& page) {
     PageDriver driver(browser, page);
     Player player(scenario, driver);
     driver.answer_boxes_with(player);

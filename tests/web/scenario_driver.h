@@ -6,6 +6,7 @@
 #pragma once
 
 #include "tests/scenarios/driver.h"
+#include "tests/scenarios/player.h"
 #include "tests/scenarios/scenario.h"
 #include "tests/web/browser.h"
 
@@ -59,13 +60,9 @@ class PageDriver final : public GameDriver {
     bool abandoned_ = false;
 };
 
-struct PagePlay {
-    Transcript transcript;
-    std::vector<std::string> troubles; // the driver's, see PageDriver::troubles
-};
-
-// Plays the game of `scenario` on a fresh load of the test page at `page`.
-[[nodiscard]] PagePlay play_in_browser(const Scenario& scenario, web_tests::Browser& browser,
-                                       const std::string& page);
+// Plays the game of `scenario` on a fresh load of the test page at `page`; returns what it
+// recorded and the driver's troubles.
+[[nodiscard]] Play play_in_browser(const Scenario& scenario, web_tests::Browser& browser,
+                                   const std::string& page);
 
 } // namespace dravelo::scenarios

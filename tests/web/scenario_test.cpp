@@ -2,9 +2,8 @@
 // outside.
 //
 //   web_scenario_tests [GTEST OPTIONS] PAGE      PAGE: the test page, dravelo_test.html
-#include "tests/scenarios/runner_checks.h"
+#include "tests/scenarios/runner_tests.h"
 #include "tests/scenarios/scenario.h"
-#include "tests/scenarios/scenario_test_name.h"
 #include "tests/web/browser.h"
 #include "tests/web/scenario_driver.h"
 
@@ -13,7 +12,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace dravelo::scenarios {
 namespace {
@@ -29,34 +27,11 @@ web_tests::Browser& the_browser() {
     return *browser;
 }
 
-class ScenarioGame : public ::testing::TestWithParam<std::filesystem::path> {};
-
-TEST_P(ScenarioGame, GoesAsWritten) {
-    Scenario scenario;
-    try {
-        scenario = load_scenario(GetParam());
-    } catch (const ParseError& error) {
-        FAIL() << error.what();
-    }
-    const PagePlay played = play_in_browser(scenario, the_browser(), test_page);
-    const std::string difference = compare(scenario, played.transcript);
-    EXPECT_TRUE(difference.empty()) << difference;
-    EXPECT_TRUE(played.troubles.empty()) << joined(played.troubles);
-}
-
-INSTANTIATE_TEST_SUITE_P(WebGames, ScenarioGame,
-                         ::testing::ValuesIn(scenario_files(DRAVELO_SCENARIO_DIR)),
-                         scenario_test_name);
-
-// Games written to go otherwise: each is reported where it parts from what this runner saw.
-TEST(WebScenarioRunner, ReportsWhereAGameGoesOtherwise) {
-    for (const WrongGame& game : wrong_games()) {
-        const Scenario scenario = wrong_scenario(game);
-        const PagePlay played = play_in_browser(scenario, the_browser(), test_page);
-        EXPECT_TRUE(reported_where_it_parts(game, compare(scenario, played.transcript)));
-        EXPECT_TRUE(played.troubles.empty()) << joined(played.troubles);
-    }
-}
+// NOLINTNEXTLINE(cert-err58-cpp): GoogleTest's registration; if it throws, the tests cannot run
+[[maybe_unused]] const bool kRegistered =
+    register_runner_tests("Web", DRAVELO_SCENARIO_DIR, [](const Scenario& scenario) {
+        return play_in_browser(scenario, the_browser(), test_page);
+    });
 
 } // namespace
 } // namespace dravelo::scenarios

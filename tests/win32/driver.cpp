@@ -9,8 +9,13 @@
 // Texts are read with the wide calls and compared as Unicode (UTF-8 here), in whatever code page
 // the system gives programs that are not Unicode; on a Chinese system (code page 936) one check
 // reads them with the ANSI calls too, as the game's GBK bytes.
+#include "game/game_window.h"
+#include "tests/scenarios/named_controls.h"
+#include "tests/support/gbk.h"
+#include "tests/support/window_table.h"
 #include "tests/win32/remote_game.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <initializer_list>
@@ -22,8 +27,7 @@
 namespace dravelo::win32_tests {
 namespace {
 
-constexpr int kOuterWidth = 380;
-constexpr int kOuterHeight = 250;
+namespace gw = game_window;
 
 constexpr std::string_view kBoxCaption = "信息：";
 constexpr std::string_view kTooBig = "大了,不是：";
@@ -73,38 +77,27 @@ struct Play {
     RemoteGame& game;
     Report& report;
 
-    [[nodiscard]] HWND control(int id) const { return game.control(id); }
+    [[nodiscard]] HWND control(ControlId id) const { return game.control(static_cast<int>(id)); }
     [[nodiscard]] int bar() const {
-        const RECT rect = RemoteGame::outer_rect(control(control_id::按钮2));
+        const RECT rect = RemoteGame::outer_rect(control(gw::按钮2));
         return rect.right - rect.left;
     }
-    [[nodiscard]] std::string text_of(int id) const { return RemoteGame::text(control(id)); }
-};
-
-struct Named {
-    const char* name;
-    int id;
-};
-
-constexpr Named kControls[] = {
-    {"猜数", control_id::猜数},       {"标签1", control_id::标签1}, {"按钮1", control_id::按钮1},
-    {"标签2", control_id::标签2},     {"按钮2", control_id::按钮2}, {"作弊", control_id::作弊},
-    {"编辑框1", control_id::编辑框1},
+    [[nodiscard]] std::string text_of(ControlId id) const { return RemoteGame::text(control(id)); }
 };
 
 std::string name_of(const Play& play, HWND window) {
     if (window == nullptr) {
         return "nothing";
     }
-    for (const Named& each : kControls) {
+    for (const scenarios::NamedControl& each : scenarios::kNamedControls) {
         if (play.control(each.id) == window) {
-            return each.name;
+            return std::string(each.name);
         }
     }
     return window == play.game.window() ? "the game window" : "a window not of the game";
 }
 
-void expect_focus(Play& play, int id, const std::string& when) {
+void expect_focus(Play& play, ControlId id, const std::string& when) {
     const HWND focused = play.game.focus();
     if (focused != play.control(id)) {
         play.report.fail(when + ": the focus is on " + name_of(play, focused) + ", expected " +
@@ -200,15 +193,15 @@ void expect_no_box(Play& play, const std::string& when) {
 void expect_back_from_box(Play& play, const std::string& when) {
     play.report.expect(IsWindowEnabled(play.game.window()) != FALSE,
                        when + ": the game window stays disabled");
-    play.report.expect_text(play.text_of(control_id::猜数), "", when + ": 猜数");
-    expect_focus(play, control_id::按钮1, when);
+    play.report.expect_text(play.text_of(gw::猜数), "", when + ": 猜数");
+    expect_focus(play, gw::按钮1, when);
 }
 
 void type_into_guess_box(Play& play, const std::string& guess) {
-    play.game.click(play.control(control_id::猜数));
-    expect_focus(play, control_id::猜数, "after a click on 猜数");
+    play.game.click(play.control(gw::猜数));
+    expect_focus(play, gw::猜数, "after a click on 猜数");
     play.game.type(guess);
-    play.report.expect_text(play.text_of(control_id::猜数), guess, "猜数 after typing");
+    play.report.expect_text(play.text_of(gw::猜数), guess, "猜数 after typing");
 }
 
 // The checks.
@@ -216,14 +209,15 @@ void type_into_guess_box(Play& play, const std::string& guess) {
 void check_window(Play& play) {
     Report& report = play.report;
     HWND const window = play.game.window();
-    report.expect_text(RemoteGame::caption(window), "Dravelo3.0", "the title");
+    report.expect_text(RemoteGame::caption(window),
+                       testing::utf8(testing::game_window_entry().text), "the title");
     const RECT outer = RemoteGame::outer_rect(window);
-    report.expect_number(outer.right - outer.left, kOuterWidth, "the outer width");
-    report.expect_number(outer.bottom - outer.top, kOuterHeight, "the outer height");
+    report.expect_number(outer.right - outer.left, gw::kOuterWidth, "the outer width");
+    report.expect_number(outer.bottom - outer.top, gw::kOuterHeight, "the outer height");
     // Centred on the primary display, each division truncating.
-    report.expect_number(outer.left, (GetSystemMetrics(SM_CXSCREEN) - kOuterWidth) / 2,
+    report.expect_number(outer.left, (GetSystemMetrics(SM_CXSCREEN) - gw::kOuterWidth) / 2,
                          "the left edge");
-    report.expect_number(outer.top, (GetSystemMetrics(SM_CYSCREEN) - kOuterHeight) / 2,
+    report.expect_number(outer.top, (GetSystemMetrics(SM_CYSCREEN) - gw::kOuterHeight) / 2,
                          "the top edge");
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
     report.expect((style & WS_CAPTION) == WS_CAPTION, "the window has no title bar");
@@ -233,6 +227,21 @@ void check_window(Play& play) {
     report.expect((style & WS_THICKFRAME) == 0, "the window can be resized");
     report.expect(GetWindow(window, GW_OWNER) == nullptr,
                   "the window has an owner, so no taskbar button of its own");
+}
+
+// The window class the backend makes a control of each kind from.
+const wchar_t* class_of_kind(ControlKind kind) {
+    switch (kind) {
+    case ControlKind::edit_box:
+        return L"Edit";
+    case ControlKind::label:
+        return L"DraveloLabel";
+    case ControlKind::push_button:
+        return L"Button";
+    case ControlKind::window:
+        return kGameWindowClass;
+    }
+    return L"";
 }
 
 void check_controls(Play& play) {
@@ -245,61 +254,51 @@ void check_controls(Play& play) {
     SelectObject(dc, old_font);
     ReleaseDC(nullptr, dc);
     const int least_edit = metrics.tmHeight + 2 * GetSystemMetrics(SM_CYEDGE);
-    const auto edit_height = [&](int height) { return height > least_edit ? height : least_edit; };
 
-    const struct {
-        Named control;
-        const wchar_t* class_name;
-        RECT rect; // left, top, right, bottom in the client area; 按钮2's width is the number
-        std::string_view text;
-        bool visible;
-        bool tab_stop;
-    } expected[] = {
-        {kControls[0], L"Edit", {48, 80, 48 + 96, 80 + edit_height(32)}, "", true, true},
-        {kControls[1],
-         L"DraveloLabel",
-         {40, 8, 40 + 296, 8 + 40},
-         "系统已经藏好一个0-99的数，猜猜这个数是多少吧。",
-         true,
-         false},
-        {kControls[2], L"Button", {176, 72, 176 + 80, 72 + 40}, "按钮", true, true},
-        {kControls[3], L"DraveloLabel", {48, 48, 48 + 40, 48 + 24}, "提示：", true, false},
-        {kControls[4], L"Button", {88, 56, 88 + play.bar(), 56 + 8}, "", true, true},
-        {kControls[5], L"Button", {176, 184, 176 + 56, 184 + 16}, "作弊", true, true},
-        {kControls[6], L"Edit", {64, 184, 64 + 88, 184 + edit_height(16)}, "", false, true},
-    };
     Report& report = play.report;
-    for (const auto& each : expected) {
-        const std::string name = each.control.name;
-        HWND const control = play.control(each.control.id);
+    for (const Entry& entry : testing::game_window_controls()) {
+        const std::string name = testing::utf8(entry.name);
+        const wchar_t* class_name = class_of_kind(entry.kind);
+        // Where the core asks, in the client area: an edit box at least a line high, 按钮2 as
+        // wide as the number drawn.
+        const Rect& asked = entry.rect;
+        const int height =
+            entry.kind == ControlKind::edit_box ? std::max(asked.height, least_edit) : asked.height;
+        const int width = entry.id == gw::按钮2 ? play.bar() : asked.width;
+        const RECT expected{asked.left, asked.top, asked.left + width, asked.top + height};
+        const bool visible = (entry.flags & kVisibleFlag) != 0;
+        const bool enabled = (entry.flags & kDisabledFlag) == 0;
+        const bool tab_stop = (entry.flags & kTabStopFlag) != 0;
+        HWND const control = play.control(entry.id);
         if (control == nullptr) {
-            report.fail(name + ": no child window with id " + std::to_string(each.control.id));
+            report.fail(name + ": no child window with id " + std::to_string(entry.id));
             continue;
         }
-        report.expect(is_class(control, each.class_name),
-                      name + ": class " + utf8_of(class_of(control)) + ", expected " +
-                          utf8_of(each.class_name));
+        report.expect(is_class(control, class_name), name + ": class " +
+                                                         utf8_of(class_of(control)) +
+                                                         ", expected " + utf8_of(class_name));
         const RECT rect = play.game.rect_in_client(control);
-        report.expect(EqualRect(&rect, &each.rect) != FALSE,
+        report.expect(EqualRect(&rect, &expected) != FALSE,
                       name + ": at " + std::to_string(rect.left) + ',' + std::to_string(rect.top) +
                           ' ' + std::to_string(rect.right - rect.left) + 'x' +
                           std::to_string(rect.bottom - rect.top) + ", expected " +
-                          std::to_string(each.rect.left) + ',' + std::to_string(each.rect.top) +
-                          ' ' + std::to_string(each.rect.right - each.rect.left) + 'x' +
-                          std::to_string(each.rect.bottom - each.rect.top));
-        report.expect_text(RemoteGame::text(control), each.text, name + ": the text");
-        report.expect((IsWindowVisible(control) != FALSE) == each.visible,
-                      name + (each.visible ? ": hidden" : ": shown"));
-        report.expect(IsWindowEnabled(control) != FALSE, name + ": disabled");
+                          std::to_string(expected.left) + ',' + std::to_string(expected.top) + ' ' +
+                          std::to_string(width) + 'x' + std::to_string(height));
+        report.expect_text(RemoteGame::text(control), testing::utf8(entry.text),
+                           name + ": the text");
+        report.expect((IsWindowVisible(control) != FALSE) == visible,
+                      name + (visible ? ": hidden" : ": shown"));
+        report.expect((IsWindowEnabled(control) != FALSE) == enabled,
+                      name + (enabled ? ": disabled" : ": enabled"));
         const auto style = static_cast<DWORD>(GetWindowLongPtrW(control, GWL_STYLE));
-        report.expect(((style & WS_TABSTOP) != 0) == each.tab_stop,
-                      name + (each.tab_stop ? ": no tab stop" : ": a tab stop"));
+        report.expect(((style & WS_TABSTOP) != 0) == tab_stop,
+                      name + (tab_stop ? ": no tab stop" : ": a tab stop"));
         const auto extended = static_cast<DWORD>(GetWindowLongPtrW(control, GWL_EXSTYLE));
-        if (lstrcmpiW(each.class_name, L"Edit") == 0) {
+        if (entry.kind == ControlKind::edit_box) {
             report.expect((extended & WS_EX_CLIENTEDGE) != 0, name + ": no sunken edge");
             report.expect((style & ES_MULTILINE) == 0, name + ": more than one line");
         }
-        if (lstrcmpiW(each.class_name, L"Button") == 0) {
+        if (entry.kind == ControlKind::push_button) {
             // Enter presses no button: none is a default button.
             report.expect((style & BS_TYPEMASK) == BS_PUSHBUTTON,
                           name + ": not a plain push button");
@@ -326,26 +325,27 @@ void check_texts_read_as_ansi(Play& play) {
     if (GetACP() != kChinese) {
         return;
     }
-    const struct {
-        const char* name;
+    // The window's title and every control's text that the table gives, as its GBK bytes.
+    struct Shown {
+        std::string name;
         HWND window;
-        std::string_view text;
-    } expected[] = {
-        {"the title", play.game.window(), "Dravelo3.0"},
-        {"标签1", play.control(control_id::标签1),
-         "系统已经藏好一个0-99的数，猜猜这个数是多少吧。"},
-        {"标签2", play.control(control_id::标签2), "提示："},
-        {"按钮1", play.control(control_id::按钮1), "按钮"},
-        {"作弊", play.control(control_id::作弊), "作弊"},
+        std::string_view gbk;
     };
-    for (const auto& each : expected) {
+    std::vector<Shown> expected{
+        {"the title", play.game.window(), testing::game_window_entry().text}};
+    for (const Entry& entry : testing::game_window_controls()) {
+        if (*entry.text != '\0') {
+            expected.push_back({testing::utf8(entry.name), play.control(entry.id), entry.text});
+        }
+    }
+    for (const Shown& each : expected) {
         char buffer[256] = {};
         const int length = GetWindowTextA(each.window, buffer, sizeof(buffer));
         const std::string read(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
-        const std::string gbk = gbk_of(each.text);
-        play.report.expect(read == gbk, std::string(each.name) + ": GetWindowTextA read " +
-                                            hex_of(read) + ", not the GBK bytes of \"" +
-                                            std::string(each.text) + "\", " + hex_of(gbk));
+        play.report.expect(read == each.gbk, each.name + ": GetWindowTextA read " + hex_of(read) +
+                                                 ", not the GBK bytes of \"" +
+                                                 testing::utf8(each.gbk) + "\", " +
+                                                 hex_of(each.gbk));
     }
 }
 
@@ -353,34 +353,34 @@ void check_start(Play& play) {
     const int bar = play.bar();
     play.report.expect(bar >= 0 && bar <= 99,
                        "按钮2 is " + std::to_string(bar) + " pixels wide, expected 0 to 99");
-    expect_focus(play, control_id::猜数, "at the start");
+    expect_focus(play, gw::猜数, "at the start");
     play.report.expect(IsWindowEnabled(play.game.window()) != FALSE, "the game window disabled");
 }
 
 void check_enter_submits_nothing(Play& play) {
     const std::string guess = std::to_string(play.bar() + 1);
     play.game.type(guess); // the focus is in 猜数 from the start
-    play.report.expect_text(play.text_of(control_id::猜数), guess, "猜数 after typing");
+    play.report.expect_text(play.text_of(gw::猜数), guess, "猜数 after typing");
     play.game.press(VK_RETURN);
     expect_no_box(play, "Enter in 猜数");
-    play.report.expect_text(play.text_of(control_id::猜数), guess, "猜数 after Enter");
-    expect_focus(play, control_id::猜数, "after Enter");
+    play.report.expect_text(play.text_of(gw::猜数), guess, "猜数 after Enter");
+    expect_focus(play, gw::猜数, "after Enter");
 }
 
 void check_guess_too_big(Play& play) {
     const int bar = play.bar();
-    const std::string guess = play.text_of(control_id::猜数); // typed by the check before
-    play.game.click(play.control(control_id::按钮1));
+    const std::string guess = play.text_of(gw::猜数); // typed by the check before
+    play.game.click(play.control(gw::按钮1));
     HWND const box = expect_box(play, std::string(kTooBig) + guess,
                                 "a guess of " + guess + " above " + std::to_string(bar));
     // The game window takes no clicks while the box is open.
-    play.game.click(play.control(control_id::按钮1));
-    play.game.click(play.control(control_id::作弊));
+    play.game.click(play.control(gw::按钮1));
+    play.game.click(play.control(gw::作弊));
     play.report.expect(play.game.open_boxes().size() == 1,
                        "clicks on 按钮1 while a box is open opened another box");
-    play.report.expect(IsWindowVisible(play.control(control_id::编辑框1)) == FALSE,
+    play.report.expect(IsWindowVisible(play.control(gw::编辑框1)) == FALSE,
                        "a click on 作弊 while a box is open showed 编辑框1");
-    play.report.expect_text(play.text_of(control_id::猜数), guess, "猜数 while the box is open");
+    play.report.expect_text(play.text_of(gw::猜数), guess, "猜数 while the box is open");
     answer_with_ok(play, box);
     expect_back_from_box(play, "after the box");
     play.report.expect_number(play.bar(), bar, "按钮2's width after a wrong guess");
@@ -390,7 +390,7 @@ void check_guess_too_small(Play& play) {
     const int bar = play.bar();
     const std::string guess = std::to_string(bar - 1);
     type_into_guess_box(play, guess);
-    play.game.click(play.control(control_id::按钮1));
+    play.game.click(play.control(gw::按钮1));
     HWND const box = expect_box(play, std::string(kTooSmall) + guess,
                                 "a guess of " + guess + " below " + std::to_string(bar));
     answer_with_key(play, box, VK_ESCAPE, "Esc");
@@ -403,7 +403,7 @@ void check_guess_outside_gbk(Play& play) {
     const int bar = play.bar();
     const std::string guess = std::to_string(bar + 1) + std::string(kOutsideGbk);
     type_into_guess_box(play, guess);
-    play.game.click(play.control(control_id::按钮1));
+    play.game.click(play.control(gw::按钮1));
     HWND const box = expect_box(play, std::string(kTooBig) + guess,
                                 "a guess of " + guess + " above " + std::to_string(bar));
     answer_with_ok(play, box);
@@ -427,64 +427,64 @@ void expect_correct(Play& play, int bar, const std::string& when) {
 void check_guess_correct(Play& play) {
     const int bar = play.bar();
     type_into_guess_box(play, std::to_string(bar));
-    play.game.click(play.control(control_id::按钮1));
+    play.game.click(play.control(gw::按钮1));
     expect_correct(play, bar, "a guess of the bar's width " + std::to_string(bar));
 }
 
 void check_full_width_digits(Play& play) {
     // Set as a program sets it: no key types full-width digits.
     const std::string too_big = full_width(play.bar() + 1);
-    play.game.set_text(play.control(control_id::猜数), too_big);
-    play.game.click(play.control(control_id::按钮1));
+    play.game.set_text(play.control(gw::猜数), too_big);
+    play.game.click(play.control(gw::按钮1));
     answer_with_ok(
         play, expect_box(play, std::string(kTooBig) + too_big, "the full-width guess " + too_big));
     const int bar = play.bar();
     const std::string exact = full_width(bar);
-    play.game.set_text(play.control(control_id::猜数), exact);
-    play.game.click(play.control(control_id::按钮1));
+    play.game.set_text(play.control(gw::猜数), exact);
+    play.game.click(play.control(gw::按钮1));
     expect_correct(play, bar, "the full-width guess " + exact);
 }
 
 void check_cheat_toggle(Play& play) {
-    HWND const cheat_box = play.control(control_id::编辑框1);
+    HWND const cheat_box = play.control(gw::编辑框1);
     const std::string number = std::to_string(play.bar());
-    play.game.click(play.control(control_id::作弊));
+    play.game.click(play.control(gw::作弊));
     play.report.expect(IsWindowVisible(cheat_box) != FALSE, "编辑框1 hidden after 作弊");
     play.report.expect_text(RemoteGame::text(cheat_box), number, "编辑框1 after 作弊");
-    expect_focus(play, control_id::作弊, "after a click on 作弊");
-    play.game.click(play.control(control_id::作弊));
+    expect_focus(play, gw::作弊, "after a click on 作弊");
+    play.game.click(play.control(gw::作弊));
     play.report.expect(IsWindowVisible(cheat_box) == FALSE, "编辑框1 shown after 作弊 twice");
     play.report.expect_text(RemoteGame::text(cheat_box), number, "编辑框1 after 作弊 twice");
 }
 
-void walk_focus(Play& play, WORD key, unsigned modifiers, std::initializer_list<Named> stops,
+void walk_focus(Play& play, WORD key, unsigned modifiers, std::initializer_list<ControlId> stops,
                 const std::string& name) {
-    for (const Named& stop : stops) {
+    for (const ControlId stop : stops) {
         play.game.press(key, modifiers);
-        expect_focus(play, stop.id, name);
+        expect_focus(play, stop, name);
     }
 }
 
 void check_tab_order(Play& play) {
-    play.game.click(play.control(control_id::猜数));
-    expect_focus(play, control_id::猜数, "after a click on 猜数");
-    const Named& guess = kControls[0];
-    const Named& submit = kControls[2];
-    const Named& bar = kControls[4];
-    const Named& cheat = kControls[5];
-    const Named& cheat_box = kControls[6];
+    play.game.click(play.control(gw::猜数));
+    expect_focus(play, gw::猜数, "after a click on 猜数");
+    const ControlId guess = gw::猜数;
+    const ControlId submit = gw::按钮1;
+    const ControlId bar = gw::按钮2;
+    const ControlId cheat = gw::作弊;
+    const ControlId cheat_box = gw::编辑框1;
     walk_focus(play, VK_TAB, kNoModifier, {submit, bar, cheat, guess}, "Tab");
     walk_focus(play, VK_TAB, kShift, {cheat, bar, submit, guess}, "Shift+Tab");
 
     // With 编辑框1 shown it is the last stop. Space presses the focused 作弊.
     walk_focus(play, VK_TAB, kShift, {cheat}, "Shift+Tab");
     play.game.press(VK_SPACE);
-    play.report.expect(IsWindowVisible(play.control(control_id::编辑框1)) != FALSE,
+    play.report.expect(IsWindowVisible(play.control(gw::编辑框1)) != FALSE,
                        "Space on 作弊 did not show 编辑框1");
     walk_focus(play, VK_TAB, kNoModifier, {cheat_box, guess}, "Tab with 编辑框1 shown");
     walk_focus(play, VK_TAB, kShift, {cheat_box, cheat}, "Shift+Tab with 编辑框1 shown");
     play.game.press(VK_SPACE);
-    play.report.expect(IsWindowVisible(play.control(control_id::编辑框1)) == FALSE,
+    play.report.expect(IsWindowVisible(play.control(gw::编辑框1)) == FALSE,
                        "Space on 作弊 did not hide 编辑框1");
     walk_focus(play, VK_TAB, kNoModifier, {guess}, "Tab with 编辑框1 hidden again");
 }

@@ -93,11 +93,6 @@ std::string utf8_of(std::wstring_view wide) {
     return narrow_of(std::wstring(wide), CP_UTF8);
 }
 
-std::string gbk_of(std::string_view utf8) {
-    constexpr UINT kGbk = 936;
-    return narrow_of(wide_of(utf8, CP_UTF8), kGbk);
-}
-
 std::wstring class_of(HWND window) {
     std::array<wchar_t, 64> name{};
     const int length = GetClassNameW(window, name.data(), static_cast<int>(name.size()));

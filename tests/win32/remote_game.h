@@ -21,17 +21,6 @@
 
 namespace dravelo::win32_tests {
 
-// The game window's children, by their control ids.
-namespace control_id {
-inline constexpr int 编辑框1 = 0x16010013;
-inline constexpr int 作弊 = 0x16010012;
-inline constexpr int 按钮2 = 0x1601000D;
-inline constexpr int 标签2 = 0x1601000C;
-inline constexpr int 按钮1 = 0x16010004;
-inline constexpr int 标签1 = 0x16010003;
-inline constexpr int 猜数 = 0x16010002;
-} // namespace control_id
-
 inline constexpr const wchar_t* kGameWindowClass = L"DraveloWindow";
 inline constexpr const wchar_t* kMessageBoxClass = L"#32770";
 inline constexpr int kMessageBoxTextId = 0xFFFF;
@@ -44,10 +33,6 @@ inline constexpr DWORD kWaitTimeoutMs = 20'000;
 // UTF-8 and UTF-16, with the system's own tables.
 [[nodiscard]] std::wstring wide_of(std::string_view utf8);
 [[nodiscard]] std::string utf8_of(std::wstring_view wide);
-
-// The bytes of a UTF-8 text in code page 936 (GBK), the one the game's texts are written in;
-// what has no GBK form becomes a question mark.
-[[nodiscard]] std::string gbk_of(std::string_view utf8);
 
 // The class of a window, as the system names it.
 [[nodiscard]] std::wstring class_of(HWND window);

@@ -221,7 +221,7 @@ Observation Win32Driver::observe() {
     return seen;
 }
 
-Win32Play play_on_win32(const Scenario& scenario, const std::string& program) {
+Play play_on_win32(const Scenario& scenario, const std::string& program) {
     Win32Driver driver(program);
     Player player(scenario, driver);
     driver.answer_boxes_with(player);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "tests/scenarios/driver.h"
+#include "tests/scenarios/player.h"
 #include "tests/scenarios/scenario.h"
 #include "tests/win32/remote_game.h"
 #include "tests/win32/uptime_block.h"
@@ -64,12 +65,8 @@ class Win32Driver final : public GameDriver {
     bool abandoned_ = false;
 };
 
-struct Win32Play {
-    Transcript transcript;
-    std::vector<std::string> troubles; // the driver's, see Win32Driver::troubles
-};
-
-// Plays the game of `scenario` on a fresh start of `program`; returns what it recorded.
-[[nodiscard]] Win32Play play_on_win32(const Scenario& scenario, const std::string& program);
+// Plays the game of `scenario` on a fresh start of `program`; returns what it recorded and the
+// driver's troubles.
+[[nodiscard]] Play play_on_win32(const Scenario& scenario, const std::string& program);
 
 } // namespace dravelo::scenarios
