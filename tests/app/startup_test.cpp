@@ -104,7 +104,8 @@ TEST_P(Startup, ControlsGetTheirRectanglesTextsAndFlags) {
             EXPECT_EQ(w.enabled, (entry.flags & kDisabledFlag) == 0);
         }
         EXPECT_EQ(sim.window(game_window_handle()).text, game_window_entry().text);
-        // The record keeps the design height; the screen shows the line-high box.
+        // A read gives the height the screen shows, the box grown to a line and its edges (the
+        // control record keeps the design height, 16).
         EXPECT_EQ(read_int_property(gw::kId, gw::编辑框1, property::kHeight), 20);
     });
     then_quit();

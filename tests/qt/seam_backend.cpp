@@ -2,7 +2,7 @@
 // input goes the window system's way, through the QWindow (QTest), so that a modal box blocks it
 // as it blocks a player; a message box is answered from a timer of its own event loop.
 #include "platform/qt/qt_platform.h"
-#include "tests/qt/box_closing.h"
+#include "tests/qt/player_input.h"
 #include "tests/seam/conformance.h"
 
 #include <QApplication>
