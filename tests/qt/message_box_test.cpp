@@ -1,4 +1,5 @@
-// The backend's message box on its own, called as the core calls it.
+// The backend's message box on its own, called as the core calls it: how it looks and what it shows
+// (which button closes it, and a quit under it, are the seam suite's, tests/seam).
 #include "platform/qt/gbk_codec.h"
 #include "platform/qt/qt_platform.h"
 #include "tests/qt/player_input.h"
@@ -65,14 +66,6 @@ TEST_F(BoxTest, TheGameBoxIsApplicationModalWithOneOkAndNoIcon) {
     EXPECT_TRUE(checked);
 }
 
-TEST_F(BoxTest, EveryWayOfClosingTheOneButtonBoxIsOk) {
-    for (const BoxAnswer answer :
-         {BoxAnswer::ok, BoxAnswer::enter, BoxAnswer::space, BoxAnswer::escape, BoxAnswer::close}) {
-        answer_when_shown(context, [answer](QMessageBox& box) { close_box(box, answer); });
-        EXPECT_EQ(show("x", "信息：", 0x2000), BoxResult::ok) << static_cast<int>(answer);
-    }
-}
-
 TEST_F(BoxTest, TheFatalErrorBoxHasTheStopIconAndBlocksNoWindow) {
     answer_when_shown(context, [](QMessageBox& box) {
         EXPECT_EQ(box.windowTitle(), utf8("错误"));
@@ -84,22 +77,6 @@ TEST_F(BoxTest, TheFatalErrorBoxHasTheStopIconAndBlocksNoWindow) {
     });
     EXPECT_EQ(show("运行时出错!\r\n\r\n错误信息：载入启动窗口失败\r\n", "错误", 0x10),
               BoxResult::ok);
-}
-
-TEST_F(BoxTest, OtherButtonsAnswerWithTheirWin32Numbers) {
-    answer_when_shown(context, [](QMessageBox& box) {
-        ASSERT_EQ(box.buttons().size(), 2);
-        close_box(box, BoxAnswer::escape);
-    });
-    EXPECT_EQ(show("?", "", 0x2001), BoxResult::cancel);
-    answer_when_shown(context, [](QMessageBox& box) {
-        for (QAbstractButton* button : box.buttons()) {
-            if (button->text().startsWith(utf8("否"))) {
-                button->click();
-            }
-        }
-    });
-    EXPECT_EQ(show("?", "", 0x2004), BoxResult::no);
 }
 
 // The game's guesses are at most 32767 characters, but the backend takes any message: a
@@ -137,15 +114,6 @@ TEST_F(BoxTest, ALoneLeadByteShowsAsAReplacementCharacter) {
     });
     const std::string cut = qt::to_gbk(utf8("大了,不是：12")) + "\x81";
     EXPECT_EQ(platform.message_box(SystemWindow::none, cut.c_str(), "", 0x2000), BoxResult::ok);
-}
-
-TEST_F(BoxTest, AQuitRequestEndsTheBoxAndStaysForTheLoop) {
-    answer_when_shown(context, [this](QMessageBox&) { platform.post_quit(3); });
-    EXPECT_EQ(show("x", "信息：", 0x2000), BoxResult::failed);
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    // The quit still waits: the loop ends at once with it.
-    platform.dispatch_pending();
-    EXPECT_EQ(platform.run_loop(), 3);
 }
 
 } // namespace

@@ -512,6 +512,11 @@ TEST_F(Seam, AMessageBoxReturnsTheButtonThatClosedIt) {
         {box_style::kTaskModal | 1, BoxAnswer::ok, BoxResult::ok},
         {box_style::kTaskModal | 1, BoxAnswer::escape, BoxResult::cancel},
         {box_style::kTaskModal | 1, BoxAnswer::close, BoxResult::cancel},
+        {box_style::kTaskModal | 2, BoxAnswer::ok, BoxResult::abort},      // Abort, Retry, Ignore
+        {box_style::kTaskModal | 3, BoxAnswer::escape, BoxResult::cancel}, // Yes, No, Cancel
+        {box_style::kTaskModal | 4, BoxAnswer::space, BoxResult::yes},     // Yes, No
+        {box_style::kTaskModal | 4 | 0x100, BoxAnswer::enter, BoxResult::no},     // No the default
+        {box_style::kTaskModal | 5 | 0x100, BoxAnswer::enter, BoxResult::cancel}, // Retry, Cancel
         {box_style::kTaskModal | box_style::kIconStop, BoxAnswer::enter, BoxResult::ok},
         {box_style::kIconStop, BoxAnswer::ok, BoxResult::ok}, // the fatal error's box
     };
