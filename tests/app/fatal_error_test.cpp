@@ -69,6 +69,15 @@ TEST(FatalError, QuotesTheTagTextsOfWindowAndControl) {
 
 std::vector<int> exit_routine_runs;
 
+// The game, with an exit routine that counts its runs.
+int game_with_counted_exit() {
+    init_runtime(gw::definitions(), game_handlers());
+    register_exit_routine([] { exit_routine_runs.push_back(1); });
+    open_window(gw::kId);
+    run_message_loop();
+    return 0;
+}
+
 TEST(Shutdown, ExitRoutinesRunOnceInOrderAfterTheLoop) {
     exit_routine_runs.clear();
     SimulatedPlatform sim;
@@ -97,13 +106,7 @@ TEST(Shutdown, AFatalErrorSkipsTheExitRoutinesAndHoldsEvents) {
                                    sim.click(system_window_of(gw::作弊));
                                }});
     sim.script.push_back([] { report_fatal_error("x", 0, 0, 0); });
-    const int code = run_on(sim, [] {
-        init_runtime(gw::definitions(), game_handlers());
-        register_exit_routine([] { exit_routine_runs.push_back(1); });
-        open_window(gw::kId);
-        run_message_loop();
-        return 0;
-    });
+    const int code = run_on(sim, game_with_counted_exit);
     EXPECT_EQ(code, -1);
     EXPECT_TRUE(exit_routine_runs.empty());
     ASSERT_EQ(sim.boxes.size(), 1u) << "no guess box may follow the error box";
@@ -135,13 +138,7 @@ TEST(FatalError, BoxOutlastsEveryWayOfClosingTheWindow) {
                                        read_to_the_end = true;
                                    }});
         sim.script.push_back([] { report_fatal_error("x", 0, 0, 0); });
-        const int code = run_on(sim, [] {
-            init_runtime(gw::definitions(), game_handlers());
-            register_exit_routine([] { exit_routine_runs.push_back(1); });
-            open_window(gw::kId);
-            run_message_loop();
-            return 0;
-        });
+        const int code = run_on(sim, game_with_counted_exit);
         EXPECT_EQ(code, -1) << attempt.name;
         ASSERT_EQ(sim.boxes.size(), 1u) << attempt.name << ": no handler may run under the box";
         EXPECT_FALSE(sim.boxes[0].ended_by_quit) << attempt.name;

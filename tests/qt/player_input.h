@@ -10,6 +10,11 @@
 
 namespace dravelo::testing {
 
+// The Qt key of a key the seam names, as X11 reports it: Shift+Tab is Backtab, with Shift held.
+// F13, which the game has no use for, for `Key::other`.
+[[nodiscard]] Qt::Key qt_key(Key key, Modifiers modifiers);
+[[nodiscard]] Qt::KeyboardModifiers qt_modifiers(Modifiers modifiers);
+
 // What the title bar's close box does: the window system asks the window to close, through its
 // QWindow. A window that a modal one blocks takes no such request.
 void request_close(QWidget& window);

@@ -31,43 +31,6 @@ constexpr int kTickMs = 2;
 constexpr auto kPatience = std::chrono::seconds(10);
 constexpr int kAbandoned = 99; // the quit code of a game the driver had to end
 
-Qt::Key qt_key(const KeyChord& chord) {
-    switch (chord.key) {
-    case KeyName::tab:
-        // X11 reports Shift+Tab as Backtab, with Shift still held.
-        return chord.shift ? Qt::Key_Backtab : Qt::Key_Tab;
-    case KeyName::escape:
-        return Qt::Key_Escape;
-    case KeyName::enter:
-        return Qt::Key_Return;
-    case KeyName::space:
-        return Qt::Key_Space;
-    case KeyName::f4:
-        return Qt::Key_F4;
-    case KeyName::left:
-        return Qt::Key_Left;
-    case KeyName::right:
-        return Qt::Key_Right;
-    case KeyName::up:
-        return Qt::Key_Up;
-    case KeyName::down:
-        return Qt::Key_Down;
-    case KeyName::home:
-        return Qt::Key_Home;
-    case KeyName::end:
-        return Qt::Key_End;
-    }
-    return Qt::Key_unknown;
-}
-
-Qt::KeyboardModifiers qt_modifiers(const KeyChord& chord) {
-    Qt::KeyboardModifiers held;
-    held.setFlag(Qt::ControlModifier, chord.ctrl);
-    held.setFlag(Qt::ShiftModifier, chord.shift);
-    held.setFlag(Qt::AltModifier, chord.alt);
-    return held;
-}
-
 std::string describe(const QWidget* widget) {
     if (widget == nullptr) {
         return "none";
@@ -230,7 +193,9 @@ void QtDriver::press(const KeyChord& chord) {
                             format_entry(PressKey{chord}));
         return;
     }
-    QTest::keyClick(window, qt_key(chord), qt_modifiers(chord));
+    const Modifiers modifiers{chord.ctrl, chord.shift, chord.alt};
+    QTest::keyClick(window, testing::qt_key(chord.key, modifiers),
+                    testing::qt_modifiers(modifiers));
     settle();
 }
 

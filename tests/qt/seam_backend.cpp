@@ -26,44 +26,6 @@ constexpr int kTickMs = 2;
 // How long the window system may go on delivering before the backend is taken to be settled.
 constexpr int kSettleMs = 30;
 
-Qt::Key qt_key(Key key, Modifiers modifiers) {
-    switch (key) {
-    case Key::tab:
-        return modifiers.shift ? Qt::Key_Backtab : Qt::Key_Tab; // as X11 reports Shift+Tab
-    case Key::escape:
-        return Qt::Key_Escape;
-    case Key::enter:
-        return Qt::Key_Return;
-    case Key::space:
-        return Qt::Key_Space;
-    case Key::f4:
-        return Qt::Key_F4;
-    case Key::left:
-        return Qt::Key_Left;
-    case Key::right:
-        return Qt::Key_Right;
-    case Key::up:
-        return Qt::Key_Up;
-    case Key::down:
-        return Qt::Key_Down;
-    case Key::home:
-        return Qt::Key_Home;
-    case Key::end:
-        return Qt::Key_End;
-    case Key::other:
-        break;
-    }
-    return Qt::Key_F13;
-}
-
-Qt::KeyboardModifiers qt_modifiers(Modifiers modifiers) {
-    Qt::KeyboardModifiers held;
-    held.setFlag(Qt::ControlModifier, modifiers.ctrl);
-    held.setFlag(Qt::ShiftModifier, modifiers.shift);
-    held.setFlag(Qt::AltModifier, modifiers.alt);
-    return held;
-}
-
 class QtBackend final : public Backend {
   public:
     Platform& platform() override { return platform_; }
@@ -91,7 +53,7 @@ class QtBackend final : public Backend {
             ADD_FAILURE() << "no window holds the keyboard";
             return;
         }
-        QTest::keyClick(window, qt_key(key, modifiers), qt_modifiers(modifiers));
+        QTest::keyClick(window, testing::qt_key(key, modifiers), testing::qt_modifiers(modifiers));
     }
 
     void type(std::string_view ascii) override {

@@ -10,14 +10,13 @@ namespace dravelo::scenarios {
 namespace {
 
 struct KeyNameText {
-    KeyName key;
+    Key key;
     std::string_view text;
 };
 constexpr KeyNameText kKeyNames[] = {
-    {KeyName::tab, "Tab"},     {KeyName::escape, "Esc"}, {KeyName::enter, "Enter"},
-    {KeyName::space, "Space"}, {KeyName::f4, "F4"},      {KeyName::left, "Left"},
-    {KeyName::right, "Right"}, {KeyName::up, "Up"},      {KeyName::down, "Down"},
-    {KeyName::home, "Home"},   {KeyName::end, "End"},
+    {Key::tab, "Tab"},   {Key::escape, "Esc"}, {Key::enter, "Enter"}, {Key::space, "Space"},
+    {Key::f4, "F4"},     {Key::left, "Left"},  {Key::right, "Right"}, {Key::up, "Up"},
+    {Key::down, "Down"}, {Key::home, "Home"},  {Key::end, "End"},
 };
 
 struct AnswerText {

@@ -3,9 +3,12 @@
 // runners read the actions (and how to answer each message box) from it, play them on their
 // platform, record what they observe as a transcript of the same form, and compare the two.
 //
-// Standard library only, so that every runner (the simulated platform, the Qt backend, a Win32
-// driver program) shares it. Texts are UTF-8 here; each platform converts on its own side.
+// The standard library and the seam's names of keys (platform/platform.h) only, so that every
+// runner (the simulated platform, the Qt backend, a Win32 driver program, a browser's driver)
+// shares it. Texts are UTF-8 here; each platform converts on its own side.
 #pragma once
+
+#include "platform/platform.h"
 
 #include <array>
 #include <cstdint>
@@ -24,22 +27,9 @@ inline constexpr std::array<std::string_view, 7> kControlNames = {
     "编辑框1", "作弊", "按钮2", "标签2", "按钮1", "标签1", "猜数",
 };
 
-enum class KeyName : std::uint8_t {
-    tab,
-    escape,
-    enter,
-    space,
-    f4,
-    left,
-    right,
-    up,
-    down,
-    home,
-    end
-};
-
+// A key as the seam names it (a scenario names no other), and the modifiers held with it.
 struct KeyChord {
-    KeyName key = KeyName::tab;
+    Key key = Key::tab;
     bool ctrl = false;
     bool shift = false;
     bool alt = false;

@@ -55,11 +55,11 @@ TEST(ScenarioFormat, ReadsWhatToPlay) {
     const std::vector<Action> steps = {
         TypeText{"猜数", "  a\"b\\c"},
         Click{"按钮1"},
-        PressKey{{KeyName::f4, true, true, true}},
-        PressKey{{KeyName::tab, false, true, false}},
-        PressKey{{KeyName::escape}},
-        PressKey{{KeyName::enter}},
-        PressKey{{KeyName::space}},
+        PressKey{{Key::f4, true, true, true}},
+        PressKey{{Key::tab, false, true, false}},
+        PressKey{{Key::escape}},
+        PressKey{{Key::enter}},
+        PressKey{{Key::space}},
         SetUptime{12},
         CloseWindow{},
     };

@@ -24,34 +24,6 @@ SystemWindow system_window_named(std::string_view name) {
     throw std::invalid_argument("no control named " + std::string(name));
 }
 
-Key key_of(KeyName key) {
-    switch (key) {
-    case KeyName::tab:
-        return Key::tab;
-    case KeyName::escape:
-        return Key::escape;
-    case KeyName::enter:
-        return Key::enter;
-    case KeyName::space:
-        return Key::space;
-    case KeyName::f4:
-        return Key::f4;
-    case KeyName::left:
-        return Key::left;
-    case KeyName::right:
-        return Key::right;
-    case KeyName::up:
-        return Key::up;
-    case KeyName::down:
-        return Key::down;
-    case KeyName::home:
-        return Key::home;
-    case KeyName::end:
-        return Key::end;
-    }
-    return Key::other;
-}
-
 // Answers one box through `handler` and leaves the answer for the next one, so that a box
 // opened while another is open is answered too.
 testing::SimulatedPlatform::BoxAnswer next_answer(testing::SimulatedPlatform& sim,
@@ -83,7 +55,7 @@ void SimulatedDriver::click(std::string_view control) {
 }
 
 void SimulatedDriver::press(const KeyChord& chord) {
-    sim_.press(key_of(chord.key), {chord.ctrl, chord.shift, chord.alt});
+    sim_.press(chord.key, {chord.ctrl, chord.shift, chord.alt});
 }
 
 void SimulatedDriver::close_window() {

@@ -308,19 +308,9 @@ TEST_F(Seam, AnEditBoxIsAtLeastALineAndItsEdgesHigh) {
 
 // Texts.
 
-TEST_F(Seam, TextsComeBackAsTheyWereSet) {
-    const Form form = make_form(true);
-    for (const char* text : kTexts) {
-        for (const SystemWindow window : {form.window, form.edit, form.label, form.button}) {
-            SCOPED_TRACE("window " + std::to_string(static_cast<std::uintptr_t>(window)) +
-                         ", text of " + std::to_string(std::strlen(text)) + " bytes");
-            platform().set_text(window, text);
-            EXPECT_EQ(text_of(window), text);
-        }
-    }
-}
-
-TEST_F(Seam, TextLengthNeverFallsShortOfTheText) {
+// Every text comes back whole, in a buffer of any size and in one of text_length + 1 bytes, as
+// the core reads it.
+TEST_F(Seam, TextsComeBackAsTheyWereSetAndTheirLengthIsNeverShort) {
     const Form form = make_form(true);
     for (const char* text : kTexts) {
         for (const SystemWindow window : {form.window, form.edit, form.label, form.button}) {
@@ -329,9 +319,10 @@ TEST_F(Seam, TextLengthNeverFallsShortOfTheText) {
             platform().set_text(window, text);
             std::array<char, 256> whole{};
             const std::size_t copied = platform().get_text(window, whole.data(), whole.size());
-            EXPECT_EQ(copied, std::strlen(text));
+            EXPECT_EQ(std::string(whole.data(), copied), text);
             EXPECT_GE(platform().text_length(window), copied)
                 << "a buffer of text_length + 1 bytes would cut the text short";
+            EXPECT_EQ(text_of(window), text);
         }
     }
 }

@@ -17,31 +17,33 @@ using web_tests::BrowserTrouble;
 // How long the page may take to do with one input; only a page that hangs takes this long.
 constexpr auto kPatience = std::chrono::seconds(15);
 
-std::string_view key_of(KeyName key) {
+std::string_view key_of(Key key) {
     namespace keys = web_tests::keys;
     switch (key) {
-    case KeyName::tab:
+    case Key::tab:
         return keys::kTab;
-    case KeyName::escape:
+    case Key::escape:
         return keys::kEscape;
-    case KeyName::enter:
+    case Key::enter:
         return keys::kEnter;
-    case KeyName::space:
+    case Key::space:
         return keys::kSpace;
-    case KeyName::f4:
+    case Key::f4:
         return keys::kF4;
-    case KeyName::left:
+    case Key::left:
         return keys::kLeft;
-    case KeyName::right:
+    case Key::right:
         return keys::kRight;
-    case KeyName::up:
+    case Key::up:
         return keys::kUp;
-    case KeyName::down:
+    case Key::down:
         return keys::kDown;
-    case KeyName::home:
+    case Key::home:
         return keys::kHome;
-    case KeyName::end:
+    case Key::end:
         return keys::kEnd;
+    case Key::other:
+        break;
     }
     return keys::kEscape;
 }
@@ -86,10 +88,6 @@ constexpr std::string_view kNewBox = R"(
 PageDriver::PageDriver(Browser& browser, std::string page)
     : browser_(browser), page_(std::move(page)) {}
 
-void PageDriver::answer_boxes_with(BoxHandler& handler) {
-    handler_ = &handler;
-}
-
 bool PageDriver::start() {
     static int loads = 0;
     try {
@@ -108,15 +106,14 @@ bool PageDriver::start() {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     } catch (const std::exception& error) {
-        troubles_.push_back(error.what());
-        abandoned_ = true;
+        abandon(error.what());
         return false;
     }
     return true;
 }
 
 std::optional<int> PageDriver::finish() {
-    if (abandoned_) {
+    if (abandoned()) {
         return std::nullopt;
     }
     try {
@@ -127,20 +124,13 @@ std::optional<int> PageDriver::finish() {
         const json code = browser_.run("const ended = document.getElementById('ended');"
                                        "return ended.hidden ? null : Number(ended.dataset.code);");
         if (code.is_null()) {
-            troubles_.push_back("the page did not say that the game has ended");
+            note_trouble("the page did not say that the game has ended");
             return std::nullopt;
         }
         return code.get<int>();
     } catch (const std::exception& error) {
-        troubles_.push_back(error.what());
+        note_trouble(error.what());
         return std::nullopt;
-    }
-}
-
-void PageDriver::abandon(const std::string& why) {
-    if (!abandoned_) {
-        abandoned_ = true;
-        troubles_.push_back(why);
     }
 }
 
@@ -158,29 +148,17 @@ std::string PageDriver::settle() {
     }
 }
 
-template <typename Input> void PageDriver::play(Input input) {
-    if (!running()) {
-        return;
-    }
-    try {
-        input();
-        answer_boxes();
-    } catch (const std::exception& error) {
-        abandon(error.what());
-    }
-}
-
 // The boxes open now that the handler has not seen yet, one after another: a box that opens as
 // another closes (the second box of a correct guess) is answered too.
 void PageDriver::answer_boxes() {
-    while (!abandoned_ && settle() == "box") {
+    while (!abandoned() && settle() == "box") {
         const json box = browser_.run(kNewBox);
         if (box.is_null()) {
             return; // only boxes that are being answered further up
         }
         const BoxSeen seen{box.at("caption").get<std::string>(), box.at("text").get<std::string>()};
         const BoxAnswer how = handler_ != nullptr ? handler_->box_opened(seen) : BoxAnswer::ok;
-        if (abandoned_ || !running()) {
+        if (abandoned() || !running()) {
             return;
         }
         const std::string dialog =
@@ -252,7 +230,7 @@ void PageDriver::close_window() {
 }
 
 bool PageDriver::running() {
-    if (abandoned_) {
+    if (abandoned()) {
         return false;
     }
     try {
@@ -281,16 +259,7 @@ Observation PageDriver::observe() {
 
 Play play_in_browser(const Scenario& scenario, Browser& browser, const std::string& page) {
     PageDriver driver(browser, page);
-    Player player(scenario, driver);
-    driver.answer_boxes_with(player);
-    player.prepare();
-    if (driver.start()) {
-        player.started();
-        while (player.play_next()) {
-        }
-    }
-    player.ended(driver.finish());
-    return {player.transcript(), driver.troubles()};
+    return play_from_outside(scenario, driver);
 }
 
 } // namespace dravelo::scenarios

@@ -5,7 +5,7 @@
 // finished yet: the game waits in it.
 #pragma once
 
-#include "tests/scenarios/driver.h"
+#include "tests/scenarios/outside_driver.h"
 #include "tests/scenarios/player.h"
 #include "tests/scenarios/scenario.h"
 #include "tests/web/browser.h"
@@ -18,22 +18,15 @@
 
 namespace dravelo::scenarios {
 
-class PageDriver final : public GameDriver {
+class PageDriver final : public OutsideDriver {
   public:
     // `page`: the test page's file:// address.
     PageDriver(web_tests::Browser& browser, std::string page);
 
-    // Every box from now on goes to `handler`, and is closed as the handler answers.
-    void answer_boxes_with(BoxHandler& handler);
-
     // Opens the page, its first draw reading the uptime set so far, and waits until the game
     // window is up as a player first sees it. False when it did not come up (see troubles()).
-    bool start();
-    // After the last step: the exit code once the game has ended by itself, or nothing when it
-    // still runs (it is closed then) or had to be abandoned.
-    [[nodiscard]] std::optional<int> finish();
-    // What went wrong on the runner's side, beyond what the transcript shows.
-    [[nodiscard]] const std::vector<std::string>& troubles() const noexcept { return troubles_; }
+    bool start() override;
+    [[nodiscard]] std::optional<int> finish() override;
 
     void set_uptime(std::uint32_t milliseconds) override;
     void type_text(std::string_view control, std::string_view text) override;
@@ -44,20 +37,14 @@ class PageDriver final : public GameDriver {
     Observation observe() override;
 
   private:
-    // Plays one input, waits until the page has done with it, then answers the boxes it opened.
-    template <typename Input> void play(Input input);
     // Waits until the game waits for the player again: in its loop, in a box, or ended.
     std::string settle();
-    void answer_boxes();
+    void answer_boxes() override;
     void click_element(const std::string& selector);
-    void abandon(const std::string& why);
 
     web_tests::Browser& browser_;
     std::string page_;
     std::uint32_t uptime_ = 0;
-    BoxHandler* handler_ = nullptr;
-    std::vector<std::string> troubles_;
-    bool abandoned_ = false;
 };
 
 // Plays the game of `scenario` on a fresh load of the test page at `page`; returns what it

@@ -24,6 +24,36 @@ LRESULT hit_test(HWND window, POINT screen) {
 
 } // namespace
 
+WORD virtual_key_of(Key key) {
+    switch (key) {
+    case Key::tab:
+        return VK_TAB;
+    case Key::escape:
+        return VK_ESCAPE;
+    case Key::enter:
+        return VK_RETURN;
+    case Key::space:
+        return VK_SPACE;
+    case Key::f4:
+        return VK_F4;
+    case Key::left:
+        return VK_LEFT;
+    case Key::right:
+        return VK_RIGHT;
+    case Key::up:
+        return VK_UP;
+    case Key::down:
+        return VK_DOWN;
+    case Key::home:
+        return VK_HOME;
+    case Key::end:
+        return VK_END;
+    case Key::other:
+        break;
+    }
+    return 0x97; // unassigned: no keyboard sends it
+}
+
 std::string describe_error(const char* what) {
     return std::string(what) + " failed (error " + std::to_string(GetLastError()) + ")";
 }

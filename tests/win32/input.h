@@ -2,6 +2,8 @@
 // queue, to whichever thread holds the keyboard and the pointer, as from a keyboard and a mouse.
 #pragma once
 
+#include "platform/platform.h"
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,6 +23,9 @@ enum Modifier : unsigned {
     kCtrl = 2,
     kAlt = 4,
 };
+
+// The virtual key of a key the seam names; one no keyboard sends for `Key::other`.
+[[nodiscard]] WORD virtual_key_of(Key key);
 
 // A key going down or up.
 [[nodiscard]] INPUT key_input(WORD virtual_key, bool up);

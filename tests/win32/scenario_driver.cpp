@@ -11,49 +11,18 @@ namespace dravelo::scenarios {
 namespace {
 
 using win32_tests::RemoteGame;
-
-WORD virtual_key_of(KeyName key) {
-    switch (key) {
-    case KeyName::tab:
-        return VK_TAB;
-    case KeyName::escape:
-        return VK_ESCAPE;
-    case KeyName::enter:
-        return VK_RETURN;
-    case KeyName::space:
-        return VK_SPACE;
-    case KeyName::f4:
-        return VK_F4;
-    case KeyName::left:
-        return VK_LEFT;
-    case KeyName::right:
-        return VK_RIGHT;
-    case KeyName::up:
-        return VK_UP;
-    case KeyName::down:
-        return VK_DOWN;
-    case KeyName::home:
-        return VK_HOME;
-    case KeyName::end:
-        return VK_END;
-    }
-    return 0;
-}
+using win32_tests::virtual_key_of;
 
 } // namespace
 
 Win32Driver::Win32Driver(std::string program) : program_(std::move(program)) {
     if (!block_.ready()) {
-        troubles_.push_back(block_.trouble());
+        note_trouble(block_.trouble());
     }
 }
 
 Win32Driver::~Win32Driver() {
     game_.reset(); // before the block it reads
-}
-
-void Win32Driver::answer_boxes_with(BoxHandler& handler) {
-    handler_ = &handler;
 }
 
 bool Win32Driver::start() {
@@ -63,14 +32,14 @@ bool Win32Driver::start() {
     try {
         game_ = std::make_unique<RemoteGame>(program_, block_.name());
     } catch (const std::exception& error) {
-        troubles_.push_back(error.what());
+        note_trouble(error.what());
         return false;
     }
     return true;
 }
 
 std::optional<int> Win32Driver::finish() {
-    if (game_ == nullptr || abandoned_) {
+    if (game_ == nullptr || abandoned()) {
         return std::nullopt;
     }
     if (game_->running()) {
@@ -79,18 +48,13 @@ std::optional<int> Win32Driver::finish() {
     }
     const std::optional<DWORD> code = game_->wait_for_exit();
     if (!code) {
-        troubles_.push_back("the process still ran long after its window closed");
+        note_trouble("the process still ran long after its window closed");
         return std::nullopt;
     }
     return static_cast<int>(*code);
 }
 
-void Win32Driver::abandon(const std::string& why) {
-    if (abandoned_) {
-        return;
-    }
-    abandoned_ = true;
-    troubles_.push_back(why);
+void Win32Driver::end_game() {
     game_.reset(); // ends it, with whatever box is open
 }
 
@@ -101,18 +65,6 @@ HWND Win32Driver::control(std::string_view name) const {
         }
     }
     return nullptr;
-}
-
-template <typename Input> void Win32Driver::play(Input input) {
-    if (!running()) {
-        return;
-    }
-    try {
-        input();
-        answer_boxes();
-    } catch (const std::exception& error) {
-        abandon(error.what());
-    }
 }
 
 // The boxes open now that the handler has not seen yet, one after another: a box that opens as
@@ -194,7 +146,7 @@ void Win32Driver::close_window() {
 }
 
 bool Win32Driver::running() {
-    return !abandoned_ && game_ != nullptr && game_->running();
+    return !abandoned() && game_ != nullptr && game_->running();
 }
 
 Observation Win32Driver::observe() {
@@ -223,16 +175,7 @@ Observation Win32Driver::observe() {
 
 Play play_on_win32(const Scenario& scenario, const std::string& program) {
     Win32Driver driver(program);
-    Player player(scenario, driver);
-    driver.answer_boxes_with(player);
-    player.prepare();
-    if (driver.start()) {
-        player.started();
-        while (player.play_next()) {
-        }
-    }
-    player.ended(driver.finish());
-    return {player.transcript(), driver.troubles()};
+    return play_from_outside(scenario, driver);
 }
 
 } // namespace dravelo::scenarios

@@ -4,7 +4,7 @@
 // message box is answered while the action that opened it has not returned yet.
 #pragma once
 
-#include "tests/scenarios/driver.h"
+#include "tests/scenarios/outside_driver.h"
 #include "tests/scenarios/player.h"
 #include "tests/scenarios/scenario.h"
 #include "tests/win32/remote_game.h"
@@ -20,7 +20,7 @@
 
 namespace dravelo::scenarios {
 
-class Win32Driver final : public GameDriver {
+class Win32Driver final : public OutsideDriver {
   public:
     // `program`: the Windows path of dravelo_uptime_game.exe.
     explicit Win32Driver(std::string program);
@@ -28,18 +28,10 @@ class Win32Driver final : public GameDriver {
     Win32Driver(const Win32Driver&) = delete;
     Win32Driver& operator=(const Win32Driver&) = delete;
 
-    // Every box from now on goes to `handler`, once it is open and active, and is closed as the
-    // handler answers.
-    void answer_boxes_with(BoxHandler& handler);
-
     // Starts the game, its first draw reading the uptime set so far. False when it did not come
     // up (see troubles()).
-    bool start();
-    // After the last step: the exit code once the game has ended by itself, or nothing when it
-    // still runs (it is closed then) or had to be abandoned.
-    [[nodiscard]] std::optional<int> finish();
-    // What went wrong on the runner's side, beyond what the transcript shows.
-    [[nodiscard]] const std::vector<std::string>& troubles() const noexcept { return troubles_; }
+    bool start() override;
+    [[nodiscard]] std::optional<int> finish() override;
 
     void set_uptime(std::uint32_t milliseconds) override;
     void type_text(std::string_view control, std::string_view text) override;
@@ -51,18 +43,13 @@ class Win32Driver final : public GameDriver {
 
   private:
     [[nodiscard]] HWND control(std::string_view name) const;
-    // Plays one input, then answers the boxes it opened. A game that stops answering is ended.
-    template <typename Input> void play(Input input);
-    void answer_boxes();
-    void abandon(const std::string& why);
+    void answer_boxes() override;
+    void end_game() override;
 
     std::string program_;
     win32_tests::UptimeBlock block_;
     std::unique_ptr<win32_tests::RemoteGame> game_;
-    BoxHandler* handler_ = nullptr;
     std::vector<HWND> answering_; // boxes handed to the handler and not yet closed
-    std::vector<std::string> troubles_;
-    bool abandoned_ = false;
 };
 
 // Plays the game of `scenario` on a fresh start of `program`; returns what it recorded and the

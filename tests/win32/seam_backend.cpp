@@ -24,36 +24,6 @@ using namespace win32_tests;
 constexpr int kSettled = 0x5E771ED;
 constexpr UINT kBoxWatchMs = 5;
 
-WORD virtual_key(Key key) {
-    switch (key) {
-    case Key::tab:
-        return VK_TAB;
-    case Key::escape:
-        return VK_ESCAPE;
-    case Key::enter:
-        return VK_RETURN;
-    case Key::space:
-        return VK_SPACE;
-    case Key::f4:
-        return VK_F4;
-    case Key::left:
-        return VK_LEFT;
-    case Key::right:
-        return VK_RIGHT;
-    case Key::up:
-        return VK_UP;
-    case Key::down:
-        return VK_DOWN;
-    case Key::home:
-        return VK_HOME;
-    case Key::end:
-        return VK_END;
-    case Key::other:
-        break;
-    }
-    return VK_F13;
-}
-
 unsigned modifiers_of(Modifiers modifiers) {
     return (modifiers.shift ? kShift : 0U) | (modifiers.ctrl ? kCtrl : 0U) |
            (modifiers.alt ? kAlt : 0U);
@@ -109,7 +79,7 @@ class Win32Backend final : public Backend {
     void click(SystemWindow control) override { click_at(middle_of(hwnd_of(control))); }
 
     void press(Key key, Modifiers modifiers) override {
-        send(chord_inputs(virtual_key(key), modifiers_of(modifiers)));
+        send(chord_inputs(virtual_key_of(key), modifiers_of(modifiers)));
     }
 
     void type(std::string_view ascii) override {
