@@ -1,12 +1,12 @@
-// A window system in memory, for tests. It keeps a model of every system window (kind, parent,
-// rectangle, text and an edit box's caret, shown, enabled, stacking, focus, activation), a clock
-// and a screen the test sets, scripted answers for message boxes, failures on demand, and a log
-// of the calls the core makes. A test plays the player: it clicks, types, presses keys and closes
-// the window, either directly or from the script that the message loop runs.
+// The simulated backend: a window system in memory, for the tests, the fuzz targets and the soak
+// bench. It keeps a model of every system window (kind, parent, rectangle, text and an edit box's
+// caret, shown, enabled, stacking, focus, activation), a clock and a screen the caller sets,
+// scripted answers for message boxes, failures on demand, and a log of the calls the core makes.
+// The caller plays the player: it clicks, types, presses keys and closes the window, either
+// directly or from the script that the message loop runs. Like every backend it holds no rule of
+// the game.
 #pragma once
 
-#include "app/runtime.h"
-#include "app/window_definition.h"
 #include "platform/platform.h"
 
 #include <cstdint>

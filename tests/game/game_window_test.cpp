@@ -15,13 +15,13 @@ TEST(GameWindowTable, HoldsTheWindowAndItsSevenControlsInTableOrder) {
     constexpr std::uint32_t kShown = 1;
     constexpr std::uint32_t kTabStop = 4;
     const struct {
-        ControlKind kind;
-        const char* name; // UTF-8
-        ControlId id;
+        ControlKind kind = ControlKind::window;
+        const char* name = ""; // UTF-8
+        ControlId id = 0;
         Rect rect;
-        std::uint32_t flags;
-        const char* text;           // UTF-8
-        std::int32_t bound_handler; // to event 0; -1 for none
+        std::uint32_t flags = 0;
+        const char* text = "";           // UTF-8
+        std::int32_t bound_handler = -1; // to event 0; -1 for none
     } expected[] = {
         {ControlKind::window,
          "",
