@@ -1,6 +1,7 @@
 // The classic Win32 look, for the backends that draw windows and boxes themselves (Qt, the page):
-// the fixed frame of a window, the sunken edge of an edit box, the font that fits the labels, and
-// what a message box shows for its style bits. Written once here, so that every backend draws the
+// the fixed frame of a window, the sunken edge of an edit box, the font that fits the labels, what
+// a message box shows for its style bits, and the label that names an edit box for a screen
+// reader. Written once here, so that every backend draws the
 // same window; the Win32 backend has all of it from the system. Captions are UTF-8.
 #pragma once
 
@@ -9,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace dravelo::classic {
@@ -46,6 +48,20 @@ template <class TextWidth>
         }
     }
     return pixels;
+}
+
+// Which label names an edit box for a screen reader, as Windows' accessibility finds one: the
+// control directly above the edit box in its window's stacking order, where that is a label.
+// `stacking` holds the kinds of the window's controls, the topmost first; the result is the
+// label's place there, or none for an edit box that no label names.
+[[nodiscard]] constexpr std::optional<std::size_t>
+naming_label(std::span<const ControlKind> stacking, std::size_t edit_box) noexcept {
+    if (edit_box == 0 || edit_box >= stacking.size() ||
+        stacking[edit_box] != ControlKind::edit_box ||
+        stacking[edit_box - 1] != ControlKind::label) {
+        return std::nullopt;
+    }
+    return edit_box - 1;
 }
 
 enum class BoxIcon : std::uint8_t { none, stop, question, warning, information };

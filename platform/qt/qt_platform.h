@@ -10,6 +10,7 @@
 
 #include "platform/classic_window.h"
 #include "platform/platform.h"
+#include "platform/qt/accessibility.h"
 
 #include <QFont>
 #include <QMargins>
@@ -45,6 +46,9 @@ class QtPlatform final : public QObject, public Platform {
     ~QtPlatform() override;
     QtPlatform(const QtPlatform&) = delete;
     QtPlatform& operator=(const QtPlatform&) = delete;
+
+    // A top-level window of the backend carries this property: assistive tools see it as a frame.
+    static constexpr const char* kTopLevelProperty = "dravelo-window";
 
     // The widget that shows `window`, or null once it has gone.
     [[nodiscard]] QWidget* widget(SystemWindow window) const;
@@ -113,12 +117,13 @@ class QtPlatform final : public QObject, public Platform {
     [[nodiscard]] Slot* slot(SystemWindow window);
     [[nodiscard]] const Slot* slot(SystemWindow window) const;
     [[nodiscard]] static QString text_of(const Slot& shown);
-    static void describe(QWidget& widget, const QString& text);
+    void name_edit_boxes(QWidget& window);
     static void place_window(Slot& window);
     static void settle_frame(Slot& window);
     void settle_frames();
     bool key_press(QWidget& target, QKeyEvent& event);
 
+    TopLevelAccessibility accessibility_;
     Clock uptime_;
     QFont font_;
     std::vector<Slot> slots_;

@@ -58,6 +58,7 @@ SystemWindow QtPlatform::create_window(const WindowDescription& description) {
     }
     font_ = fitting_gui_font(description.controls);
     auto* window = new QWidget(nullptr, flags);
+    window->setProperty(kTopLevelProperty, true); // a frame to assistive tools (accessibility.cpp)
     window->setWindowTitle(from_gbk(description.title != nullptr ? description.title : ""));
     window->setFont(font_);
     window->setBackgroundRole(QPalette::Button); // the 3-D face colour
@@ -87,9 +88,8 @@ SystemWindow QtPlatform::create_control(SystemWindow parent,
         auto* edit = new EditControl(owner);
         edit->setText(text);
         // Typing and set_text alike, reported before the change returns.
-        QObject::connect(edit, &QLineEdit::textChanged, this, [this, handle](const QString& now) {
-            if (QWidget* shown = widget(handle)) {
-                describe(*shown, now);
+        QObject::connect(edit, &QLineEdit::textChanged, this, [this, handle] {
+            if (widget(handle) != nullptr) {
                 events().on_content_changed(handle);
             }
         });
@@ -130,8 +130,10 @@ SystemWindow QtPlatform::create_control(SystemWindow parent,
         // A click gives an edit box the focus only on its line of text (EditControl).
         control->setFocusPolicy(description.tab_stop ? Qt::TabFocus : Qt::NoFocus);
     }
-    control->setAccessibleName(from_gbk(description.name != nullptr ? description.name : ""));
-    describe(*control, text);
+    // The control's name in the window definition identifies it to tests and tools; a screen
+    // reader names it as Windows does, by what the player reads: a button's caption and a label's
+    // text (Qt's own names), an edit box's naming label (name_edit_boxes).
+    control->setObjectName(from_gbk(description.name != nullptr ? description.name : ""));
 
     Slot& added = slots_.emplace_back();
     added.widget = control;
@@ -139,8 +141,30 @@ SystemWindow QtPlatform::create_control(SystemWindow parent,
     return handle;
 }
 
-void QtPlatform::describe(QWidget& widget, const QString& text) {
-    widget.setAccessibleDescription(text);
+// Each edit box is named by the label that classic::naming_label finds above it, as Qt names a
+// widget by the label whose buddy it is; the name follows the label's text.
+void QtPlatform::name_edit_boxes(QWidget& window) {
+    std::vector<QWidget*> stacked;
+    std::vector<ControlKind> kinds;
+    for (const QObject* child : window.children()) {
+        if (const Slot* found = slot(handle_of(child))) {
+            stacked.push_back(found->widget.data());
+            kinds.push_back(found->kind);
+        }
+    }
+    // The topmost first: Qt keeps a widget's children bottom first.
+    std::reverse(stacked.begin(), stacked.end());
+    std::reverse(kinds.begin(), kinds.end());
+    for (std::size_t i = 0; i < stacked.size(); ++i) {
+        if (kinds[i] == ControlKind::label) {
+            static_cast<QLabel*>(stacked[i])->setBuddy(nullptr);
+        }
+    }
+    for (std::size_t i = 0; i < stacked.size(); ++i) {
+        if (const auto label = classic::naming_label(kinds, i)) {
+            static_cast<QLabel*>(stacked[*label])->setBuddy(stacked[i]);
+        }
+    }
 }
 
 void QtPlatform::destroy(SystemWindow window) {
@@ -174,6 +198,9 @@ void QtPlatform::place_below(SystemWindow control, SystemWindow above) {
         moved->stackUnder(upper);
     } else {
         moved->raise();
+    }
+    if (QWidget* const window = moved->parentWidget()) {
+        name_edit_boxes(*window);
     }
 }
 
@@ -348,9 +375,6 @@ void QtPlatform::set_text(SystemWindow window, const char* text) {
     case ControlKind::push_button:
         static_cast<QAbstractButton*>(found->widget.data())->setText(shown);
         break;
-    }
-    if (QWidget* still = widget(window)) {
-        describe(*still, shown);
     }
 }
 

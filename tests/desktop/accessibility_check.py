@@ -8,15 +8,20 @@ import time
 
 import pyatspi
 
-CONTROLS = {  # accessible name: (role, the text it shows)
-    "猜数": ("text", ""),
-    "标签1": ("label", "系统已经藏好一个0-99的数，猜猜这个数是多少吧。"),
-    "按钮1": ("push button", "按钮"),
-    "标签2": ("label", "提示："),
-    "按钮2": ("push button", ""),
-    "作弊": ("push button", "作弊"),
-    "编辑框1": ("text", ""),
-}
+INSTRUCTIONS = "系统已经藏好一个0-99的数，猜猜这个数是多少吧。"
+# The game window's controls in its frame, in the order the game makes them (its window table
+# backwards): the identifier a test knows each by, its role, and the name a screen reader says,
+# as Windows' accessibility gives it: a button its caption (none for the caption-less bar), a
+# label its text, an edit box the text of the label just above it (none above 编辑框1).
+CONTROLS = [
+    ("猜数", "text", INSTRUCTIONS),
+    ("标签1", "label", INSTRUCTIONS),
+    ("按钮1", "push button", "按钮"),
+    ("标签2", "label", "提示："),
+    ("按钮2", "push button", ""),
+    ("作弊", "push button", "作弊"),
+    ("编辑框1", "text", ""),
+]
 
 
 def fail(message):
@@ -42,17 +47,21 @@ def descendants(node):
             yield from descendants(child)
 
 
-def game_application():
+def game_frame():
     desktop = pyatspi.Registry.getDesktop(0)
     for i in range(desktop.childCount):
         app = desktop.getChildAtIndex(i)
-        if app is not None and any(d.name == "Dravelo3.0" for d in descendants(app)):
-            return app
+        if app is None:
+            continue
+        for node in descendants(app):
+            if node.getRoleName() == "frame" and node.name == "Dravelo3.0":
+                return app, node
     return None
 
 
-def controls(app):
-    return {d.name: d for d in descendants(app) if d.name in CONTROLS}
+def controls(frame):
+    children = [frame.getChildAtIndex(i) for i in range(frame.childCount)]
+    return children if len(children) == len(CONTROLS) else None
 
 
 def text_of(accessible):
@@ -76,16 +85,18 @@ def alert(app):
     return None
 
 
-app = eventually(game_application, "the game's window")
-found = eventually(lambda: controls(app) if len(controls(app)) == len(CONTROLS) else None,
-                   "all seven controls by name")
-for name, (role, shown) in CONTROLS.items():
-    control = found[name]
+app, frame = eventually(game_frame, "the game's window, a frame named by its title")
+found = eventually(lambda: controls(frame), "the seven controls in the frame")
+found = {identifier: control for (identifier, _, _), control in zip(CONTROLS, found)}
+for identifier, role, name in CONTROLS:
+    control = found[identifier]
     if control.getRoleName() != role:
-        fail(f"{name} has the role {control.getRoleName()!r}, expected {role!r}")
-    if name not in ("猜数", "编辑框1") and control.description != shown:
-        fail(f"{name} describes itself as {control.description!r}, expected {shown!r}")
-print("seven controls named, with their roles and texts")
+        fail(f"{identifier} has the role {control.getRoleName()!r}, expected {role!r}")
+    if control.name != name:
+        fail(f"{identifier} is named {control.name!r}, expected {name!r}")
+    if control.description:
+        fail(f"{identifier} describes itself as {control.description!r}: it repeats what is said")
+print("seven controls named as on Windows, with their roles")
 
 # A guess typed through the text interface and submitted by the guess button's action; the
 # answer is an alert whose label is the text of the box, with an OK button.
@@ -104,11 +115,10 @@ press(buttons[0])
 eventually(lambda: alert(app) is None, "the alert to close")
 eventually(lambda: text_of(guess) == "", "the guess box to be emptied")
 
-# The cheat button shows the number in 编辑框1, which then describes its text.
+# The cheat button shows the number in 编辑框1, which a screen reader reads as its text.
 press(found["作弊"])
 cheat = found["编辑框1"]
 number = eventually(lambda: text_of(cheat), "the number in 编辑框1")
 if not number.isdigit() or int(number) > 99:
     fail(f"编辑框1 shows {number!r}")
-eventually(lambda: cheat.description == number, "编辑框1's description to follow its text")
 print(f"the cheat box shows {number}")

@@ -67,8 +67,7 @@ TEST_F(Layout, SevenControlsAtTheirPlacesWithTheirTextsFontsAndColours) {
             EXPECT_EQ(shown->isVisible(), asked_shown);
             EXPECT_EQ(read_int_property(gw::kId, entry.id, property::kVisible),
                       asked_shown ? 1 : 0);
-            EXPECT_EQ(shown->accessibleName(), name);
-            EXPECT_EQ(shown->accessibleDescription(), readable(entry.text));
+            EXPECT_EQ(shown->objectName(), name) << "the control's name identifies it";
             EXPECT_EQ(shown->font(), platform.gui_font());
             EXPECT_LE(shown->fontInfo().pixelSize(), 12);
             QString text;
@@ -135,6 +134,47 @@ TEST_F(Layout, SevenControlsAtTheirPlacesWithTheirTextsFontsAndColours) {
             EXPECT_EQ(image.size(), QSize(size, size));
             EXPECT_EQ(qAlpha(image.pixel(size / 2, size / 2)), 255) << size;
         }
+    });
+    press(Qt::Key_Escape);
+    EXPECT_EQ(play(), 0);
+}
+
+// What a screen reader says for each control is what Windows' accessibility gives: a button its
+// caption (none for the caption-less bar), a label its text, an edit box the text of the label
+// directly above it in the window's stacking (the instructions for the guess box; none above the
+// cheat box); no description repeats a name or a value. The window is a frame named by its title.
+TEST_F(Layout, ScreenReadersNameEachControlAsWindowsDoes) {
+    wait_until_shown();
+    then([&] {
+        const QString instructions = readable(game_window_control(gw::标签1).text);
+        const struct {
+            ControlId id;
+            QAccessible::Role role;
+            QString name;
+        } expected[] = {
+            {gw::编辑框1, QAccessible::EditableText, ""},
+            {gw::作弊, QAccessible::Button, readable(game_window_control(gw::作弊).text)},
+            {gw::按钮2, QAccessible::Button, ""},
+            {gw::标签2, QAccessible::StaticText, readable(game_window_control(gw::标签2).text)},
+            {gw::按钮1, QAccessible::Button, readable(game_window_control(gw::按钮1).text)},
+            {gw::标签1, QAccessible::StaticText, instructions},
+            {gw::猜数, QAccessible::EditableText, instructions},
+        };
+        for (const auto& each : expected) {
+            QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(control(each.id));
+            ASSERT_NE(shown, nullptr);
+            SCOPED_TRACE(control(each.id)->objectName().toStdString());
+            EXPECT_EQ(shown->role(), each.role);
+            EXPECT_EQ(shown->text(QAccessible::Name), each.name);
+            EXPECT_EQ(shown->text(QAccessible::Description), "");
+        }
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(game_window());
+        EXPECT_EQ(window->role(), QAccessible::Window);
+        EXPECT_EQ(window->text(QAccessible::Name), readable(game_window_entry().text));
+        // A label's text, and so the name of the box it names, kept current.
+        platform.set_text(handle(gw::标签1), "12");
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(control(gw::猜数))->text(QAccessible::Name),
+                  "12");
     });
     press(Qt::Key_Escape);
     EXPECT_EQ(play(), 0);

@@ -29,7 +29,6 @@ TEST_F(Play, AWrongGuessThenACorrectOneThenANewNumber) {
     then([&] {
         EXPECT_EQ(content(control(gw::猜数)), "50");
         EXPECT_EQ(platform.text_length(handle(gw::猜数)), 2u);
-        EXPECT_EQ(control(gw::猜数)->accessibleDescription(), "50") << "kept up to date";
     });
     click(gw::按钮1);
     when("the first box", [] { return open_box() != nullptr && open_box()->isVisible(); });
@@ -91,7 +90,6 @@ TEST_F(Play, TheCheatButtonShowsAndHidesTheNumber) {
         QWidget* cheat_box = control(gw::编辑框1);
         EXPECT_TRUE(cheat_box->isVisible());
         EXPECT_EQ(content(cheat_box), "37");
-        EXPECT_EQ(cheat_box->accessibleDescription(), "37");
         EXPECT_EQ(QApplication::focusWidget(), control(gw::作弊))
             << "a clicked button has the focus";
     });

@@ -118,7 +118,7 @@ void QtGame::abandon(const std::string& why) {
                   << (active != nullptr && active == game_window() ? " (the game window)" : "")
                   << ", modal: " << (QApplication::activeModalWidget() != nullptr ? "yes" : "no")
                   << ", focus: "
-                  << (focused != nullptr ? focused->accessibleName().toStdString() : "none") << ")";
+                  << (focused != nullptr ? focused->objectName().toStdString() : "none") << ")";
     steps_.clear();
     quit_message_loop(kAbandoned); // ends any box at once, then the loop
 }
@@ -221,7 +221,7 @@ void QtGame::expect_focus(ControlId id) {
         EXPECT_EQ(QApplication::focusWidget(), control(id))
             << "focus on "
             << (QApplication::focusWidget() != nullptr
-                    ? QApplication::focusWidget()->accessibleName().toStdString()
+                    ? QApplication::focusWidget()->objectName().toStdString()
                     : std::string("nothing"));
         EXPECT_EQ(platform.focus(), handle(id));
     });

@@ -35,7 +35,7 @@ std::string describe(const QWidget* widget) {
     if (widget == nullptr) {
         return "none";
     }
-    const QString name = widget->accessibleName();
+    const QString name = widget->objectName();
     return name.isEmpty() ? widget->metaObject()->className() : name.toStdString();
 }
 
