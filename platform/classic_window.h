@@ -1,13 +1,16 @@
 // The classic Win32 look, for the backends that draw windows and boxes themselves (Qt, the page):
-// the fixed frame of a window, the sunken edge of an edit box, the font that fits the labels, what
-// a message box shows for its style bits, and the label that names an edit box for a screen
-// reader. Written once here, so that every backend draws the
-// same window; the Win32 backend has all of it from the system. Captions are UTF-8.
+// the fixed frame of a window, the sunken edge of an edit box, the font that fits the labels, the
+// colour of a label's text, what a message box shows for its style bits, and the label that names
+// an edit box for a screen reader. Written once here, so that every backend draws the same window;
+// the Win32 backend has most of it from the system, and takes the label's text colour from here
+// as well. Captions are UTF-8.
 #pragma once
 
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -62,6 +65,45 @@ naming_label(std::span<const ControlKind> stacking, std::size_t edit_box) noexce
         return std::nullopt;
     }
     return edit_box - 1;
+}
+
+// A colour as the screen shows it (sRGB), 8 bits a channel.
+struct Colour {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+
+    friend bool operator==(const Colour&, const Colour&) = default;
+};
+
+inline constexpr Colour kBlack{0, 0, 0};
+
+// The least contrast ratio at which text stays readable (WCAG 2's 4.5:1 for normal text).
+inline constexpr double kReadableContrast = 4.5;
+
+// WCAG 2's relative luminance: 0 for black, 1 for white.
+[[nodiscard]] inline double relative_luminance(Colour colour) noexcept {
+    const auto linear = [](std::uint8_t channel) {
+        const double value = channel / 255.0;
+        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.red) + 0.7152 * linear(colour.green) +
+           0.0722 * linear(colour.blue);
+}
+
+// How far apart two colours are for the eye, from 1 (the same) to 21 (black and white).
+[[nodiscard]] inline double contrast_ratio(Colour first, Colour second) noexcept {
+    const double one = relative_luminance(first);
+    const double other = relative_luminance(second);
+    return (std::max(one, other) + 0.05) / (std::min(one, other) + 0.05);
+}
+
+// The colour of a label's text on the 3-D face colour `face`: black, as the window's design has
+// it, wherever black is readable there; on a face too dark for black (a dark or high-contrast
+// scheme), the system's own colour for text on that face, `button_text`. Read both afresh at each
+// paint, so that a change of scheme shows at once.
+[[nodiscard]] inline Colour label_text_colour(Colour face, Colour button_text) noexcept {
+    return contrast_ratio(face, kBlack) >= kReadableContrast ? kBlack : button_text;
 }
 
 enum class BoxIcon : std::uint8_t { none, stop, question, warning, information };

@@ -10,6 +10,7 @@
 #include <QPalette>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <cstdint>
 #include <qdrawutil.h>
 
 namespace dravelo::qt {
@@ -23,11 +24,27 @@ LabelControl::LabelControl(QWidget* parent) : QLabel(parent) {
     setFocusPolicy(Qt::NoFocus);
 }
 
+namespace {
+
+classic::Colour colour_of(const QColor& colour) {
+    return {static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
+            static_cast<std::uint8_t>(colour.blue())};
+}
+
+// The palette is read at each paint, so that the label follows a change of scheme.
+QColor label_text_colour(const QPalette& palette) {
+    const classic::Colour text = classic::label_text_colour(
+        colour_of(palette.color(QPalette::Button)), colour_of(palette.color(QPalette::ButtonText)));
+    return {text.red, text.green, text.blue};
+}
+
+} // namespace
+
 void LabelControl::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Button));
     painter.setFont(font());
-    painter.setPen(isEnabled() ? QColor(Qt::black)
+    painter.setPen(isEnabled() ? label_text_colour(palette())
                                : palette().color(QPalette::Disabled, QPalette::WindowText));
     // The painter clips at the label's edge; TextSingleLine keeps even a line break on one line.
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());

@@ -10,8 +10,9 @@
 
 namespace dravelo::qt {
 
-// A label: its rectangle filled with the 3-D face colour, its text in black on one line, left,
-// centred vertically, cut off at the edge, never wrapped.
+// A label: its rectangle filled with the 3-D face colour (the palette's Button), its text on one
+// line, left, centred vertically, cut off at the edge, never wrapped; black, or the palette's
+// ButtonText where Button is too dark for black (classic::label_text_colour).
 class LabelControl final : public QLabel {
   public:
     explicit LabelControl(QWidget* parent);

@@ -1,5 +1,7 @@
 #include "platform/win32/controls.h"
 
+#include "platform/classic_window.h"
+
 #include <cstdlib>
 #include <memory>
 
@@ -34,6 +36,17 @@ int measure_line(HFONT font) {
     return measured ? static_cast<int>(metrics.tmHeight) : 0;
 }
 
+classic::Colour colour_of(COLORREF colour) {
+    return {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
+}
+
+// The system colours are read at each paint, so that the label follows a change of scheme.
+COLORREF label_text_colour() {
+    const classic::Colour text = classic::label_text_colour(colour_of(GetSysColor(COLOR_BTNFACE)),
+                                                            colour_of(GetSysColor(COLOR_BTNTEXT)));
+    return RGB(text.red, text.green, text.blue);
+}
+
 HFONT label_font(HWND label) {
     auto* const font = reinterpret_cast<HFONT>(GetWindowLongPtrW(label, kLabelFontSlot));
     return font != nullptr ? font : default_gui_font();
@@ -60,8 +73,8 @@ void paint_label(HWND label) {
     if (copied > 0) {
         HGDIOBJ const old_font = SelectObject(dc, label_font(label));
         SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc,
-                     IsWindowEnabled(label) != FALSE ? RGB(0, 0, 0) : GetSysColor(COLOR_GRAYTEXT));
+        SetTextColor(dc, IsWindowEnabled(label) != FALSE ? label_text_colour()
+                                                         : GetSysColor(COLOR_GRAYTEXT));
         // Without DT_NOCLIP the text is cut off at the label's edge; DT_NOPREFIX: plain text,
         // an '&' is shown as it is.
         DrawTextW(dc, text.get(), copied, &area,

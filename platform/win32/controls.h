@@ -6,9 +6,10 @@
 
 namespace dravelo::win32 {
 
-// Registers the label class: its rectangle filled with the 3-D face colour, then its text in
-// black on one line, left, centred vertically, cut off at the edge, in the font it was given
-// (WM_SETFONT; the default GUI font until then).
+// Registers the label class: its rectangle filled with the 3-D face colour, then its text on one
+// line, left, centred vertically, cut off at the edge, in the font it was given (WM_SETFONT; the
+// default GUI font until then). The text is black, or the button-text colour where the face is too
+// dark for black (classic::label_text_colour).
 [[nodiscard]] bool register_label_class(HINSTANCE instance, const wchar_t* class_name);
 
 // Centres the text area of a single-line edit box vertically: the box's client area becomes one

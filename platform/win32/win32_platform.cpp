@@ -3,13 +3,14 @@
 #include "platform/win32/win32_platform.h"
 
 #include "platform/win32/controls.h"
+#include "platform/win32/uptime.h"
 
 #include <algorithm>
 
 namespace dravelo::win32 {
 
 std::uint32_t system_uptime() noexcept {
-    return GetTickCount();
+    return system_uptime_clock().read();
 }
 
 WideText program_file_name(ModuleFileNameCall call) {

@@ -6,7 +6,7 @@
 // Its calls are split by what they serve: the state and the process (win32_platform.cpp),
 // windows and controls (windows.cpp, with the system controls' additions of controls.cpp), the
 // message box (message_box.cpp), the message loop, the window procedure and the player's input
-// (loop.cpp); texts cross in gbk_codec.cpp.
+// (loop.cpp); texts cross in gbk_codec.cpp, and the uptime is read in uptime.cpp.
 //
 // A `SystemWindow` is the HWND itself, so that a window found on the screen by its class and a
 // control found by its control id (GetDlgItem) name the same thing the core does.
@@ -31,7 +31,7 @@ inline constexpr const wchar_t* kLabelClass = L"DraveloLabel";
 // The program icon group in the executable's resources.
 inline constexpr const wchar_t* kIconName = L"DEFAULT_ICON";
 
-// Milliseconds since the system started, the low 32 bits (GetTickCount).
+// Milliseconds since the system started, the low 32 bits, to the millisecond (uptime.h).
 [[nodiscard]] std::uint32_t system_uptime() noexcept;
 
 // GetModuleFileNameW's own type, so that a test can stand in for it.
@@ -56,7 +56,7 @@ class Win32Platform final : public Platform {
   public:
     using Clock = std::uint32_t (*)();
 
-    // `uptime` stands for GetTickCount (tests pass their own). Registers the window classes.
+    // `uptime` stands for the system's uptime (tests pass their own). Registers the window classes.
     explicit Win32Platform(HINSTANCE instance, Clock uptime = system_uptime);
     ~Win32Platform() override;
     Win32Platform(const Win32Platform&) = delete;

@@ -14,10 +14,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace dravelo::testing {
@@ -178,6 +180,62 @@ TEST_F(Layout, ScreenReadersNameEachControlAsWindowsDoes) {
     });
     press(Qt::Key_Escape);
     EXPECT_EQ(play(), 0);
+}
+
+// The pixels of exactly `colour` in an image.
+int count_of(const QImage& image, const QColor& colour) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            count += image.pixelColor(x, y) == colour ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// A dark desktop theme (a GTK dark theme's colours, as its platform theme hands them to Qt),
+// chosen while the game runs: the labels' texts turn to the palette's button-text colour, readable
+// on the dark face; back in the usual palette, every pixel of the labels is as it was.
+TEST_F(Layout, LabelTextsReadInADarkPaletteAndTheUsualOneComesBackUnchanged) {
+    const QPalette usual = QApplication::palette();
+    QPalette dark = usual;
+    const QColor dark_face(0x35, 0x35, 0x35);
+    const QColor light_text(0xEE, 0xEE, 0xEC);
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Button}) {
+        dark.setColor(role, dark_face);
+    }
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText}) {
+        dark.setColor(role, light_text);
+    }
+    const std::array labels{gw::标签1, gw::标签2};
+    std::array<QImage, 2> before;
+    wait_until_shown();
+    then([&] {
+        for (std::size_t at = 0; at < labels.size(); ++at) {
+            before.at(at) = control(labels.at(at))->grab().toImage();
+            EXPECT_GT(count_of(before.at(at), Qt::black), 0) << "black text in the usual palette";
+        }
+        QApplication::setPalette(dark);
+    });
+    then([&] {
+        for (const ControlId id : labels) {
+            const QImage image = control(id)->grab().toImage();
+            EXPECT_EQ(image.pixelColor(image.width() - 1, 0), dark_face);
+            EXPECT_GT(count_of(image, light_text), 0) << "the text in the palette's ButtonText";
+            EXPECT_EQ(count_of(image, Qt::black), 0) << "black text on the dark face";
+        }
+        QApplication::setPalette(usual);
+    });
+    then([&] {
+        for (std::size_t at = 0; at < labels.size(); ++at) {
+            EXPECT_EQ(control(labels.at(at))->grab().toImage(), before.at(at))
+                << "the label's pixels in the usual palette again";
+        }
+    });
+    press(Qt::Key_Escape);
+    const int code = play();
+    QApplication::setPalette(usual); // whatever happened
+    EXPECT_EQ(code, 0);
 }
 
 TEST_F(Bar, IsAsWideAsTheDrawnNumber) {

@@ -206,16 +206,23 @@ TEST_F(VersionData, StringsAreInChineseWithUnicodeText) {
     EXPECT_EQ((*translation)[0], 0x0804) << "language";
     EXPECT_EQ((*translation)[1], 0x04B0) << "code page";
 
-    const std::pair<const char*, const char*> strings[] = {
-        {"FileVersion", "3.0.0.0"},        {"ProductVersion", "3.0.0.0"},
-        {"FileDescription", "Dravelo3.0"}, {"ProductName", "Dravelo3.0"},
-        {"CompanyName", "Dravelo3.0"},     {"Comments", "Dravelo3.0"},
-        {"LegalCopyright", "Dravelo3.0"},
+    const std::pair<const char*, std::string> strings[] = {
+        {"FileVersion", "3.0.0.0"},
+        {"ProductVersion", "3.0.0.0"},
+        {"FileDescription", "Dravelo3.0"},
+        {"ProductName", "Dravelo3.0"},
+        {"CompanyName", "Dravelo3.0"},
+        {"Comments", "Dravelo3.0"},
+        {"OriginalFilename", "dravelo.exe"},
+        {"InternalName", "dravelo"},
+        // The holder and the year of the build's date, as the Debian package's copyright file.
+        {"LegalCopyright", std::string("Copyright (C) ") + DRAVELO_RELEASE_YEAR +
+                               " Dravelo team. All rights reserved."},
     };
     for (const auto& [name, expected] : strings) {
         const char* value = query<char>(std::string(R"(\StringFileInfo\080404B0\)") + name);
         ASSERT_NE(value, nullptr) << name << " is missing from block 080404B0";
-        EXPECT_STREQ(value, expected) << name;
+        EXPECT_EQ(value, expected) << name;
     }
 }
 
@@ -258,6 +265,83 @@ TEST_F(ProgramResources, ManifestAsksForCommonControls6OnX86) {
          }) {
         EXPECT_NE(dependency.find(attribute), std::string_view::npos)
             << attribute << " missing from " << dependency;
+    }
+}
+
+// The element `name` of the manifest, from its opening tag to its closing one (or the end of an
+// empty one); empty when there is none.
+std::string_view element(std::string_view manifest, std::string_view name) {
+    const std::string open = "<" + std::string(name);
+    for (std::size_t start = manifest.find(open); start != std::string_view::npos;
+         start = manifest.find(open, start + 1)) {
+        const char after =
+            start + open.size() < manifest.size() ? manifest[start + open.size()] : '\0';
+        if (after != ' ' && after != '>' && after != '/') {
+            continue; // a longer name that begins with this one
+        }
+        const std::size_t tag_end = manifest.find('>', start);
+        if (tag_end == std::string_view::npos) {
+            return {};
+        }
+        if (manifest[tag_end - 1] == '/') {
+            return manifest.substr(start, tag_end + 1 - start);
+        }
+        const std::string close = "</" + std::string(name) + ">";
+        const std::size_t end = manifest.find(close, tag_end);
+        return end == std::string_view::npos ? std::string_view{}
+                                             : manifest.substr(start, end + close.size() - start);
+    }
+    return {};
+}
+
+// What the manifest tells Windows besides the common controls: the rights the program runs with
+// (not raised, no virtualisation), the Windows it is made for, and its stand to the display's DPI.
+// Each setting counts only in its own namespace, so the namespace is checked with it.
+TEST_F(ProgramResources, ManifestRunsAsInvokerOnVistaTo11UnawareOfDpiWithGdiScaling) {
+    const std::string_view manifest = resource(MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
+    ASSERT_FALSE(manifest.empty()) << "no application manifest";
+
+    const std::string_view trust = element(manifest, "trustInfo");
+    EXPECT_NE(trust.find(R"(xmlns="urn:schemas-microsoft-com:asm.v3")"), std::string_view::npos)
+        << trust;
+    const std::string_view level = element(trust, "requestedExecutionLevel");
+    EXPECT_NE(level.find(R"(level="asInvoker")"), std::string_view::npos) << level;
+    EXPECT_NE(level.find(R"(uiAccess="false")"), std::string_view::npos) << level;
+
+    const std::string_view compatibility = element(manifest, "compatibility");
+    EXPECT_NE(compatibility.find(R"(xmlns="urn:schemas-microsoft-com:compatibility.v1")"),
+              std::string_view::npos)
+        << compatibility;
+    const std::pair<const char*, const char*> systems[] = {
+        {"Vista", "{e2011457-1546-43c5-a5fe-008deee3d3f0}"},
+        {"7", "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"},
+        {"8", "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}"},
+        {"8.1", "{1f676c76-80e1-4239-95bb-83d0f6d0da78}"},
+        {"10 and 11", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"},
+    };
+    for (const auto& [system, id] : systems) {
+        EXPECT_NE(compatibility.find(std::string(R"(<supportedOS Id=")") + id + '"'),
+                  std::string_view::npos)
+            << "Windows " << system << " is not among the supported systems";
+    }
+    EXPECT_EQ(occurrences(compatibility, "<supportedOS "), std::size(systems));
+
+    const std::string_view settings = element(manifest, "windowsSettings");
+    const struct {
+        const char* name;
+        const char* space;
+        const char* value;
+    } expected[] = {
+        {"dpiAware", "http://schemas.microsoft.com/SMI/2005/WindowsSettings", "false"},
+        {"dpiAwareness", "http://schemas.microsoft.com/SMI/2016/WindowsSettings", "unaware"},
+        {"gdiScaling", "http://schemas.microsoft.com/SMI/2017/WindowsSettings", "true"},
+    };
+    for (const auto& each : expected) {
+        const std::string_view setting = element(settings, each.name);
+        EXPECT_NE(setting.find(std::string("xmlns=\"") + each.space + '"'), std::string_view::npos)
+            << each.name << ": " << setting;
+        EXPECT_NE(setting.find(std::string(">") + each.value + "</"), std::string_view::npos)
+            << each.name << ": " << setting;
     }
 }
 
@@ -313,10 +397,12 @@ TEST_F(ProgramImage, IsA32BitWindowsProgram) {
     EXPECT_EQ(nt_.OptionalHeader.Subsystem, IMAGE_SUBSYSTEM_WINDOWS_GUI);
 }
 
-TEST_F(ProgramImage, LoadsAtARandomBaseWithDataNotExecutable) {
+TEST_F(ProgramImage, LoadsAtARandomBaseWithDataNotExecutableAwareOfTerminalServers) {
     const WORD flags = nt_.OptionalHeader.DllCharacteristics;
     EXPECT_NE(flags & IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE, 0) << "DYNAMIC_BASE is not set";
     EXPECT_NE(flags & IMAGE_DLLCHARACTERISTICS_NX_COMPAT, 0) << "NX_COMPAT is not set";
+    EXPECT_NE(flags & IMAGE_DLLCHARACTERISTICS_TERMINAL_SERVER_AWARE, 0)
+        << "TERMINAL_SERVER_AWARE is not set";
     // Without relocations the loader cannot move it, whatever the flag says.
     EXPECT_EQ(nt_.FileHeader.Characteristics & IMAGE_FILE_RELOCS_STRIPPED, 0)
         << "relocations stripped";
