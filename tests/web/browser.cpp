@@ -6,7 +6,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <curl/curl.h>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <netinet/in.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -21,7 +24,8 @@ namespace {
 using nlohmann::json;
 
 // Chromium as every GUI test of the project starts it: headless, its own profile, and none of
-// its own network traffic, which this closed network would refuse.
+// its own network traffic, which this closed network would refuse. (Firefox's WebDriver server
+// keeps it off the network in the profile it makes.)
 constexpr std::array kChromiumFlags{
     "--headless",
     "--no-sandbox",
@@ -102,66 +106,147 @@ std::vector<std::string> characters(std::string_view text) {
     return each;
 }
 
+// The engine's WebDriver server, listening on `port`.
+std::vector<std::string> driver_command(Engine engine, int port) {
+    const std::string number = std::to_string(port);
+    switch (engine) {
+    case Engine::chromium:
+        return {"chromedriver", "--port=" + number};
+    case Engine::firefox:
+        return {DRAVELO_MARIONETTE_WEBDRIVER, "--port", number};
+    case Engine::webkit:
+        return {"WebKitWebDriver", "--port=" + number};
+    }
+    return {};
+}
+
+// What a new session asks of the engine. Chromium takes its window's size here; the others from
+// WebDriver's window command once the session is up.
+json capabilities_for(Engine engine, const std::string& profile, int width, int height) {
+    switch (engine) {
+    case Engine::chromium: {
+        json arguments = json::array();
+        for (const char* flag : kChromiumFlags) {
+            arguments.push_back(flag);
+        }
+        arguments.push_back("--user-data-dir=" + profile + "/profile");
+        arguments.push_back("--window-size=" + std::to_string(width) + "," +
+                            std::to_string(height));
+        return {{"browserName", "chrome"},
+                {"goog:chromeOptions", {{"binary", "/usr/bin/chromium"}, {"args", arguments}}}};
+    }
+    case Engine::firefox:
+        return {{"browserName", "firefox"},
+                {"moz:firefoxOptions",
+                 {{"binary", "/usr/bin/firefox-esr"}, {"args", json::array({"--headless"})}}}};
+    case Engine::webkit:
+        // MiniBrowser, the browser that WebKitWebDriver runs unless told another.
+        return {{"webkitgtk:browserOptions", {{"args", json::array({"--automation"})}}}};
+    }
+    return json::object();
+}
+
+// The last lines of a log, for a message.
+std::string tail_of(const std::string& path) {
+    std::ifstream file(path);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    constexpr std::size_t kShown = 1500;
+    return text.size() > kShown ? text.substr(text.size() - kShown) : text;
+}
+
 } // namespace
 
-Browser::Browser(int width, int height) {
+std::optional<Engine> engine_named(std::string_view name) {
+    if (name == "chromium") {
+        return Engine::chromium;
+    }
+    if (name == "firefox") {
+        return Engine::firefox;
+    }
+    if (name == "webkit") {
+        return Engine::webkit;
+    }
+    return std::nullopt;
+}
+
+Browser::Browser(Engine engine, int width, int height) {
     std::string folder =
         (std::filesystem::temp_directory_path() / "dravelo-browser.XXXXXX").string();
     if (mkdtemp(folder.data()) == nullptr) {
         throw BrowserTrouble("no profile folder");
     }
     profile_ = folder;
-    const int port = free_port();
-    base_ = "http://127.0.0.1:" + std::to_string(port);
-    const std::string port_flag = "--port=" + std::to_string(port);
-    const std::string log_flag = "--log-path=" + profile_ + "/chromedriver.log";
-    std::array<char*, 4> argv{const_cast<char*>("chromedriver"),
-                              const_cast<char*>(port_flag.c_str()),
-                              const_cast<char*>(log_flag.c_str()), nullptr};
-    if (posix_spawnp(&driver_, "chromedriver", nullptr, nullptr, argv.data(), environ) != 0) {
-        throw BrowserTrouble("chromedriver did not start (tools/install-deps installs it)");
-    }
-    const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
-    for (;;) {
-        try {
-            if (http("GET", base_ + "/status", nullptr).first == 200) {
-                break;
+    const std::string log = profile_ + "/driver.log";
+    try {
+        const int port = free_port();
+        base_ = "http://127.0.0.1:" + std::to_string(port);
+        std::vector<std::string> command = driver_command(engine, port);
+        std::vector<char*> argv;
+        argv.reserve(command.size() + 1);
+        for (std::string& each : command) {
+            argv.push_back(each.data());
+        }
+        argv.push_back(nullptr);
+        // The server's own output goes to its log, kept with the profile.
+        posix_spawn_file_actions_t output{};
+        posix_spawn_file_actions_init(&output);
+        posix_spawn_file_actions_addopen(&output, STDOUT_FILENO, log.c_str(),
+                                         O_WRONLY | O_CREAT | O_APPEND, 0600);
+        posix_spawn_file_actions_adddup2(&output, STDOUT_FILENO, STDERR_FILENO);
+        const int spawned =
+            posix_spawnp(&driver_, argv.front(), &output, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&output);
+        if (spawned != 0) {
+            driver_ = -1;
+            throw BrowserTrouble(command.front() +
+                                 " did not start (tools/install-deps installs it)");
+        }
+        const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
+        for (;;) {
+            try {
+                if (http("GET", base_ + "/status", nullptr).first == 200) {
+                    break;
+                }
+            } catch (const BrowserTrouble&) {
+                // not listening yet
             }
-        } catch (const BrowserTrouble&) {
-            // not listening yet
+            if (std::chrono::steady_clock::now() > deadline) {
+                throw BrowserTrouble(command.front() + " did not answer");
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        if (std::chrono::steady_clock::now() > deadline) {
-            throw BrowserTrouble("chromedriver did not answer");
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
 
-    json arguments = json::array();
-    for (const char* flag : kChromiumFlags) {
-        arguments.push_back(flag);
+        const json capabilities{
+            {"capabilities", {{"alwaysMatch", capabilities_for(engine, profile_, width, height)}}}};
+        session_ = request("POST", "/session", &capabilities).at("sessionId").get<std::string>();
+        if (engine != Engine::chromium) {
+            const json size{{"width", width}, {"height", height}};
+            (void)request("POST", "/session/" + session_ + "/window/rect", &size);
+        }
+    } catch (const BrowserTrouble& trouble) {
+        stop();
+        throw BrowserTrouble(std::string(trouble.what()) + "\n" + tail_of(log));
     }
-    arguments.push_back("--user-data-dir=" + profile_ + "/profile");
-    arguments.push_back("--window-size=" + std::to_string(width) + "," + std::to_string(height));
-    const json capabilities{
-        {"capabilities",
-         {{"alwaysMatch",
-           {{"browserName", "chrome"},
-            {"goog:chromeOptions", {{"binary", "/usr/bin/chromium"}, {"args", arguments}}}}}}}};
-    session_ = request("POST", "/session", &capabilities).at("sessionId").get<std::string>();
 }
 
 Browser::~Browser() {
+    stop();
+}
+
+void Browser::stop() {
     if (!session_.empty()) {
         try {
             (void)request("DELETE", "/session/" + session_);
         } catch (const std::exception&) {
-            // the browser goes with chromedriver below
+            // the browser goes with its server below
         }
+        session_.clear();
     }
     if (driver_ > 0) {
         kill(driver_, SIGTERM);
         int status = 0;
         (void)waitpid(driver_, &status, 0);
+        driver_ = -1;
     }
     std::error_code ignored;
     std::filesystem::remove_all(profile_, ignored);

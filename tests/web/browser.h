@@ -1,12 +1,16 @@
-// Headless Chromium driven from outside through WebDriver (chromedriver), as a player works a
-// page: the mouse and the keyboard through WebDriver's input actions, which the browser delivers
-// as real, trusted input; what the page shows read with scripts run in it.
+// A browser driven from outside through WebDriver, as a player works a page: the mouse and the
+// keyboard through WebDriver's input actions, which the browser delivers as real, trusted input;
+// what the page shows read with scripts run in it. One client for every engine: each has its own
+// WebDriver server (chromedriver; tests/web/marionette_webdriver.py for Firefox; WebKitWebDriver),
+// which this starts on a free port of the loopback.
 //
 // The browser runs in surroundings of its own: a fresh profile folder, no network but its own
-// files, none of the caller's settings (run it inside tests/support/isolated-session).
+// files, none of the caller's settings (run it inside tests/support/isolated-session; WebKitGTK
+// needs a display there, --x11).
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -20,11 +24,16 @@ class BrowserTrouble : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+enum class Engine { chromium, firefox, webkit };
+
+// The engine of a name: "chromium", "firefox" or "webkit".
+[[nodiscard]] std::optional<Engine> engine_named(std::string_view name);
+
 class Browser {
   public:
-    // Starts chromedriver on a free port of the loopback and a headless Chromium session with a
-    // viewport of `width` x `height`.
-    Browser(int width, int height);
+    // Starts the engine's WebDriver server and a session in a window of `width` x `height`
+    // (headless where the engine can be).
+    Browser(Engine engine, int width, int height);
     ~Browser();
     Browser(const Browser&) = delete;
     Browser& operator=(const Browser&) = delete;
@@ -46,6 +55,8 @@ class Browser {
     nlohmann::json request(const char* method, const std::string& path,
                            const nlohmann::json* body = nullptr);
     void perform(const nlohmann::json& actions);
+    // Ends the session and the server and deletes the profile.
+    void stop();
 
     std::string profile_;
     std::string base_;

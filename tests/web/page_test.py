@@ -3,14 +3,17 @@
 the keyboard as WebDriver's input actions deliver them) and read from its elements and their
 accessibility attributes. One browser for every test; each test loads the page afresh.
 
-    page_test.py RELEASE_PAGE TEST_PAGE [unittest options]
+    page_test.py [--engine chromium|firefox|webkit] RELEASE_PAGE TEST_PAGE [unittest options]
 
 TEST_PAGE is the game with a clock that the test sets (#uptime=N, then draveloTest.uptime).
-Run it inside tests/support/isolated-session, as every GUI test.
+Run it inside tests/support/isolated-session, as every GUI test (WebKitGTK needs a display there:
+--x11). In Firefox (headless, through marionette_webdriver.py) and WebKitGTK (MiniBrowser, through
+WebKitWebDriver) the tests that need nothing of Chromium's own run as well; the caller names them.
 """
 
 import functools
 import http.server
+import math
 import os
 import shutil
 import sys
@@ -24,10 +27,15 @@ from selenium import webdriver
 from selenium.webdriver.chrome.options import Options
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.firefox.options import Options as FirefoxOptions
+from selenium.webdriver.firefox.service import Service as FirefoxService
+from selenium.webdriver.webkitgtk.options import Options as WebKitGTKOptions
 
 RELEASE_PAGE = TEST_PAGE = None
+ENGINE = "chromium"
 FLAGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
          "--disable-background-networking", "--disable-component-update", "--disable-sync",
          "--window-size=800,600"]
@@ -44,13 +52,28 @@ class Page(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.profile = tempfile.mkdtemp(prefix="dravelo-page-test.")
-        options = Options()
-        options.binary_location = "/usr/bin/chromium"
-        for flag in FLAGS + [f"--user-data-dir={cls.profile}/profile"]:
-            options.add_argument(flag)
-        service = Service(executable_path="/usr/bin/chromedriver",
-                          log_path=os.path.join(cls.profile, "chromedriver.log"))
-        cls.driver = webdriver.Chrome(service=service, options=options)
+        log = os.path.join(cls.profile, "driver.log")
+        if ENGINE == "firefox":
+            options = FirefoxOptions()
+            options.binary_location = "/usr/bin/firefox-esr"
+            options.add_argument("--headless")
+            service = FirefoxService(
+                executable_path=str(Path(__file__).with_name("marionette_webdriver.py")),
+                log_path=log)
+            cls.driver = webdriver.Firefox(service=service, options=options)
+            cls.driver.set_window_size(800, 600)
+        elif ENGINE == "webkit":
+            options = WebKitGTKOptions()  # MiniBrowser, the one WebKitWebDriver runs
+            options.add_argument("--automation")
+            cls.driver = webdriver.WebKitGTK(options=options, service_log_path=log)
+            cls.driver.set_window_size(800, 600)
+        else:
+            options = Options()
+            options.binary_location = "/usr/bin/chromium"
+            for flag in FLAGS + [f"--user-data-dir={cls.profile}/profile"]:
+                options.add_argument(flag)
+            service = Service(executable_path="/usr/bin/chromedriver", log_path=log)
+            cls.driver = webdriver.Chrome(service=service, options=options)
 
     @classmethod
     def tearDownClass(cls):
@@ -101,19 +124,30 @@ class Page(unittest.TestCase):
     def description(self, element):
         return element.get_attribute("aria-description")
 
+    def shown_text(self, element):
+        """The element's text as it shows (WebDriver's element text). WebKitWebDriver's reckoning
+        of it leaves out all the text of an element with overflow: hidden, which WebKit draws
+        (a button's caption, the window's title): there the engine's own rendered text, of an
+        element that shows, its lines as WebDriver gives them (trimmed, none empty)."""
+        if ENGINE != "webkit":
+            return element.text
+        self.assertTrue(element.is_displayed())
+        lines = self.js("return arguments[0].innerText;", element).splitlines()
+        return "\n".join(line.strip() for line in lines if line.strip())
+
     # The player.
 
     def click(self, element, x=None, y=None):
         """A click where the element shows (its middle, or x, y from its top left), on whatever is
-        on top there."""
-        actions = ActionChains(self.driver)
+        on top there: at a point of the viewport, as WebKitWebDriver moves to no element that a
+        modal box covers."""
+        left, top, width, height = self.js("const r = arguments[0].getBoundingClientRect();"
+                                           "return [r.left, r.top, r.width, r.height];", element)
         if x is None:
-            actions.move_to_element(element)
-        else:
-            size = element.size
-            actions.move_to_element_with_offset(element, x - size["width"] // 2,
-                                                y - size["height"] // 2)
-        actions.click().perform()
+            x, y = width / 2, height / 2
+        actions = ActionBuilder(self.driver, duration=0)  # the pointer there at once
+        actions.pointer_action.move_to_location(math.floor(left + x), math.floor(top + y)).click()
+        actions.perform()
         return self.settle()
 
     def keys(self, *keys):
@@ -137,7 +171,7 @@ class Page(unittest.TestCase):
         ended = self.driver.find_element(By.ID, "ended")
         self.assertEqual(ended.get_attribute("role"), "status")
         self.assertTrue(ended.is_displayed())
-        return int(ended.get_attribute("data-code")), ended.text
+        return int(ended.get_attribute("data-code")), self.shown_text(ended)
 
     # The tests.
 
@@ -155,7 +189,8 @@ class Page(unittest.TestCase):
         self.assertEqual(client_rect, [outer[0] + 3, outer[1] + 22, 374, 225])
 
         bar = frame.find_element(By.CSS_SELECTOR, ".title-bar")
-        self.assertEqual(bar.find_element(By.CSS_SELECTOR, ".title-text").text, "Dravelo3.0")
+        self.assertEqual(self.shown_text(bar.find_element(By.CSS_SELECTOR, ".title-text")),
+                         "Dravelo3.0")
         self.assertEqual(self.js("return arguments[0].naturalWidth;",
                                   bar.find_element(By.CSS_SELECTOR, ".title-icon")), 16)
         self.assertEqual(bar.find_element(By.CSS_SELECTOR, ".close-box").accessible_name, "关闭")
@@ -207,7 +242,7 @@ class Page(unittest.TestCase):
                 self.assertEqual(box.get_attribute("role"), "alertdialog")
                 self.assertEqual(box.accessible_name, "信息：")
                 text = self.driver.find_element(By.ID, box.get_attribute("aria-describedby"))
-                self.assertEqual(text.text, "大了,不是：50")
+                self.assertEqual(self.shown_text(text), "大了,不是：50")
                 button = box.find_element(By.CSS_SELECTOR, ".box-buttons button")
                 self.assertEqual(button.accessible_name, "确定")
                 self.assertEqual(len(box.find_elements(By.CSS_SELECTOR, ".box-buttons button")), 1)
@@ -229,14 +264,14 @@ class Page(unittest.TestCase):
         self.load(42)
         self.keys("7")
         self.click(self.control("按钮1"))
-        self.assertEqual(self.box().text.splitlines()[1:2], ["小了,不是：7"])
+        self.assertEqual(self.shown_text(self.box()).splitlines()[1:2], ["小了,不是：7"])
         self.answer("ok")
         self.click(self.control("猜数"), 10, 16)
         self.keys("42")
         self.click(self.control("按钮1"))
-        self.assertIn("正确，就是：42", self.box().text)
+        self.assertIn("正确，就是：42", self.shown_text(self.box()))
         self.answer(Keys.ENTER)
-        self.assertIn("按确定重新获取藏数", self.box().text)
+        self.assertIn("按确定重新获取藏数", self.shown_text(self.box()))
         self.js("draveloTest.uptime = 1234;")  # the next draw reads it
         self.answer(Keys.ENTER)
         self.assertIsNone(self.box())
@@ -332,7 +367,7 @@ class Page(unittest.TestCase):
         self.assertEqual(self.control("猜数").get_attribute("value"), "한€")
         self.click(self.control("按钮1"))
         text = self.driver.find_element(By.ID, self.box().get_attribute("aria-describedby"))
-        self.assertEqual(text.text, "小了,不是：한€")
+        self.assertEqual(self.shown_text(text), "小了,不是：한€")
         self.answer("ok")
 
     def test_the_fatal_error_box(self):
@@ -342,7 +377,8 @@ class Page(unittest.TestCase):
         box = self.box()
         self.assertEqual(box.accessible_name, "错误")
         self.assertEqual(len(box.find_elements(By.CSS_SELECTOR, ".box-icon.stop")), 1)
-        text = self.driver.find_element(By.ID, box.get_attribute("aria-describedby")).text
+        text = self.shown_text(
+            self.driver.find_element(By.ID, box.get_attribute("aria-describedby")))
         self.assertTrue(text.startswith("运行时出错!"), text)
         self.assertRegex(text, "分配 [0-9]+ 字节内存失败!")
         self.answer("ok")
@@ -358,8 +394,9 @@ class Page(unittest.TestCase):
         try:
             served = f"http://127.0.0.1:{server.server_address[1]}/{Path(RELEASE_PAGE).name}"
             # The last: a browser that cannot decode base64 into bytes by itself, whose page
-            # decodes its WebAssembly the other way.
-            for where in ("file", "http", "file, no Uint8Array.fromBase64"):
+            # decodes its WebAssembly the other way (made so through Chromium's own protocol).
+            wheres = ("file", "http", "file, no Uint8Array.fromBase64")
+            for where in wheres if ENGINE == "chromium" else wheres[:2]:
                 with self.subTest(where=where):
                     older = None
                     if "fromBase64" in where:
@@ -392,7 +429,11 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 3:
+    arguments = sys.argv[1:]
+    if arguments[:1] == ["--engine"] and len(arguments) > 1:
+        ENGINE = arguments[1]
+        arguments = arguments[2:]
+    if len(arguments) < 2 or ENGINE not in ("chromium", "firefox", "webkit"):
         sys.exit(__doc__)
-    RELEASE_PAGE, TEST_PAGE = sys.argv[1], sys.argv[2]
-    unittest.main(argv=[sys.argv[0]] + sys.argv[3:], verbosity=2)
+    RELEASE_PAGE, TEST_PAGE = arguments[0], arguments[1]
+    unittest.main(argv=[sys.argv[0]] + arguments[2:], verbosity=2)

@@ -1,8 +1,8 @@
-// The scenarios against the game's page in headless Chromium, played from outside as a player
-// plays it: the test page (dravelo_test.html, whose clock reads the uptime set here) in a browser
-// driven through WebDriver, the mouse and the keyboard as real input, and what the page shows
-// read from its elements. A message box is answered while the action that opened it has not
-// finished yet: the game waits in it.
+// The scenarios against the game's page in a browser (Chromium, Firefox or WebKitGTK), played
+// from outside as a player plays it: the test page (dravelo_test.html, whose clock reads the
+// uptime set here) in a browser driven through WebDriver, the mouse and the keyboard as real
+// input, and what the page shows read from its elements. A message box is answered while the
+// action that opened it has not finished yet: the game waits in it.
 #pragma once
 
 #include "tests/scenarios/outside_driver.h"

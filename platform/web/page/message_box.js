@@ -84,13 +84,14 @@ var DraveloBox = (() => {
       }
     });
     dialog.addEventListener("keydown", (event) => {
-      if (event.key === "Tab") {
+      const key = DraveloPage.keyName(event);
+      if (key === "Tab") {
         // Round the box's buttons only, never out of the box.
         event.preventDefault();
         const at = buttons.indexOf(document.activeElement);
         const step = event.shiftKey ? buttons.length - 1 : 1;
         buttons[(Math.max(at, 0) + step) % buttons.length].focus();
-      } else if (event.key === "Escape") {
+      } else if (key === "Escape") {
         event.preventDefault();
         if (escape) {
           finish(escape[1]);

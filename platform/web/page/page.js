@@ -53,6 +53,12 @@ var DraveloPage = (() => {
     return 0;
   }
 
+  // The key's name. Where the browser has none for it, the key at its place on the keyboard:
+  // WebKitGTK names Shift+Tab "Unidentified" (GTK's ISO_Left_Tab), with the code "Tab".
+  function keyName(event) {
+    return event.key === "Unidentified" && Keys.includes(event.code) ? event.code : event.key;
+  }
+
   function modifiersOf(event) {
     return (event.shiftKey ? kShift : 0) | (event.ctrlKey ? kCtrl : 0) | (event.altKey ? kAlt : 0);
   }
@@ -132,14 +138,15 @@ var DraveloPage = (() => {
     if (!entry) {
       return;
     }
-    const index = Keys.indexOf(event.key);
+    const name = keyName(event);
+    const index = Keys.indexOf(name);
     const key = index >= 0 ? index : kOtherKey;
-    if (kCoreKeys.has(event.key)) {
+    if (kCoreKeys.has(name)) {
       event.preventDefault();
-    } else if (entry.kind === Kind.edit && (event.key === "ArrowUp" || event.key === "ArrowDown") &&
+    } else if (entry.kind === Kind.edit && (name === "ArrowUp" || name === "ArrowDown") &&
                !event.ctrlKey && !event.altKey) {
       event.preventDefault();
-      moveSideways(entry.element, event.key === "ArrowDown", event.shiftKey);
+      moveSideways(entry.element, name === "ArrowDown", event.shiftKey);
     }
     post({ kind: EventKind.key, handle, key, modifiers: modifiersOf(event) });
   }
@@ -204,6 +211,7 @@ var DraveloPage = (() => {
 
   const page = {
     encoded: null, // bytes on their way to the core (gbk_codec.cpp)
+    keyName,
 
     gbk(pointer) {
       let end = pointer;
