@@ -32,6 +32,7 @@ FLAGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-
          "--disable-background-networking", "--disable-component-update", "--disable-sync",
          "--window-size=800,600"]
 PATIENCE = 15  # seconds: only a page that hangs takes this long
+MOVE_MS = 0  # how long the pointer takes to move where it clicks: at once, as a test may
 
 INSTRUCTIONS = "系统已经藏好一个0-99的数，猜猜这个数是多少吧。"
 
@@ -106,7 +107,7 @@ class Page(unittest.TestCase):
     def click(self, element, x=None, y=None):
         """A click where the element shows (its middle, or x, y from its top left), on whatever is
         on top there."""
-        actions = ActionChains(self.driver)
+        actions = ActionChains(self.driver, duration=MOVE_MS)
         if x is None:
             actions.move_to_element(element)
         else:
