@@ -9,8 +9,10 @@ TEST_PAGE is the game with a clock that the test sets (#uptime=N, then draveloTe
 Run it inside tests/support/isolated-session, as every GUI test.
 """
 
+import base64
 import functools
 import http.server
+import io
 import os
 import shutil
 import sys
@@ -20,6 +22,7 @@ import time
 import unittest
 from pathlib import Path
 
+from PIL import Image, ImageChops, PngImagePlugin
 from selenium import webdriver
 from selenium.webdriver.chrome.options import Options
 from selenium.webdriver.chrome.service import Service
@@ -35,6 +38,9 @@ PATIENCE = 15  # seconds: only a page that hangs takes this long
 MOVE_MS = 0  # how long the pointer takes to move where it clicks: at once, as a test may
 
 INSTRUCTIONS = "系统已经藏好一个0-99的数，猜猜这个数是多少吧。"
+# The window as today's page draws it at uptime 42 in an 800x600 viewport, the caret hidden; its
+# text "chromium" names the major version that took it, since another may draw text otherwise.
+DEFAULT_LOOK = Path(__file__).resolve().parent / "default_look.png"
 
 
 class Page(unittest.TestCase):
@@ -70,6 +76,32 @@ class Page(unittest.TestCase):
                                          "DraveloPage.waitingFor() === 'input' && "
                                          "document.activeElement.closest('.client') !== null;"),
                         "the game window to come up")
+
+    def cdp(self, command, **parameters):
+        return self.driver.execute_cdp_cmd(command, parameters)
+
+    def emulate(self, width, height, scale=1, touch=False):
+        """A viewport of width x height CSS pixels, `scale` device pixels each (a zoom of
+        scale x 100 %), on a touch screen or not; as the browser was again when the test ends."""
+        self.cdp("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                 deviceScaleFactor=scale, mobile=touch)
+        self.cdp("Emulation.setTouchEmulationEnabled", enabled=touch, maxTouchPoints=5)
+        self.addCleanup(self.cdp, "Emulation.setTouchEmulationEnabled", enabled=False)
+        self.addCleanup(self.cdp, "Emulation.clearDeviceMetricsOverride")
+
+    def screenshot(self):
+        """The viewport as the screen shows it, in device pixels, the guess box's caret hidden."""
+        self.js("document.activeElement.style.caretColor = 'transparent';")
+        shot = self.cdp("Page.captureScreenshot", format="png")
+        return Image.open(io.BytesIO(base64.b64decode(shot["data"]))).convert("RGB")
+
+    def drawn(self, element):
+        return self.js("const r = arguments[0].getBoundingClientRect();"
+                        "return [r.left, r.top, r.width, r.height];", element)
+
+    def viewport(self):
+        return self.js("return [document.documentElement.clientWidth,"
+                        " document.documentElement.clientHeight];")
 
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
@@ -186,6 +218,25 @@ class Page(unittest.TestCase):
         for name in ("标签1", "标签2"):
             self.assertTrue(self.js("const l = arguments[0]; return l.scrollWidth <= l.clientWidth;",
                                      self.control(name)), name)
+
+    def test_the_default_look_is_unchanged(self):
+        self.emulate(800, 600)
+        self.load(42)
+        frame = self.driver.find_element(By.CSS_SELECTOR, ".dravelo-window")
+        left, top, width, height = (int(value) for value in self.drawn(frame))
+        look = self.screenshot().crop((left, top, left + width, top + height))
+        version = self.driver.capabilities["browserVersion"].split(".")[0]
+        if os.environ.get("DRAVELO_TAKE_DEFAULT_LOOK"):
+            info = {"chromium": version}
+            look.save(DEFAULT_LOOK, pnginfo=png_info(info))
+            self.skipTest(f"took {DEFAULT_LOOK}")
+        reference = Image.open(DEFAULT_LOOK)
+        if reference.info.get("chromium") != version:
+            self.skipTest(f"{DEFAULT_LOOK.name} was taken with Chromium "
+                          f"{reference.info.get('chromium')}, this is {version}: take it again "
+                          "from the page as it was (DRAVELO_TAKE_DEFAULT_LOOK=1)")
+        difference = ImageChops.difference(look, reference.convert("RGB"))
+        self.assertIsNone(difference.getbbox(), "where the window looks otherwise")
 
     def test_the_bar_is_as_wide_as_the_number_drawn(self):
         # The uptime's remainder by 100, over the whole 32-bit cycle.
@@ -390,6 +441,13 @@ class Page(unittest.TestCase):
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
+
+
+def png_info(texts):
+    info = PngImagePlugin.PngInfo()
+    for key, value in texts.items():
+        info.add_text(key, value)
+    return info
 
 
 if __name__ == "__main__":
