@@ -69,6 +69,7 @@ def plain_page(folder, viewport):
     page = (template.replace("@ICON@", icon)
             .replace("@STYLE@", (ROOT / "platform/web/page/page.css").read_text(encoding="utf-8"))
             .replace('<main id="desktop"></main>', '<main id="desktop">' + window + "</main>")
+            .replace("@POLICY@", "")
             .replace("@SCRIPTS@", "")
             .replace("<title></title>", "<title>Dravelo3.0</title>"))
     path = folder / "plain.html"

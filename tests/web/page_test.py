@@ -10,6 +10,7 @@ Run it inside tests/support/isolated-session, as every GUI test.
 """
 
 import base64
+import contextlib
 import functools
 import http.server
 import io
@@ -41,6 +42,12 @@ INSTRUCTIONS = "系统已经藏好一个0-99的数，猜猜这个数是多少吧
 # The window as today's page draws it at uptime 42 in an 800x600 viewport, the caret hidden; its
 # text "chromium" names the major version that took it, since another may draw text otherwise.
 DEFAULT_LOOK = Path(__file__).resolve().parent / "default_look.png"
+# Every refusal of the page's policy, kept where the test can read it.
+WATCH_POLICY = """
+window.draveloViolations = [];
+document.addEventListener("securitypolicyviolation",
+                          (event) => draveloViolations.push(event.blockedURI));
+"""
 
 
 class Page(unittest.TestCase):
@@ -79,6 +86,11 @@ class Page(unittest.TestCase):
 
     def cdp(self, command, **parameters):
         return self.driver.execute_cdp_cmd(command, parameters)
+
+    def before_each_load(self, script):
+        """Runs `script` in every page loaded until the test ends, before the page's own."""
+        added = self.cdp("Page.addScriptToEvaluateOnNewDocument", source=script)["identifier"]
+        self.addCleanup(self.cdp, "Page.removeScriptToEvaluateOnNewDocument", identifier=added)
 
     def emulate(self, width, height, scale=1, touch=False):
         """A viewport of width x height CSS pixels, `scale` device pixels each (a zoom of
@@ -402,13 +414,9 @@ class Page(unittest.TestCase):
         self.assertEqual(self.ended_code()[0], -1)
 
     def test_the_released_page_plays_from_disk_and_from_a_web_server(self):
-        folder = Path(RELEASE_PAGE).resolve().parent
-        handler = functools.partial(QuietHandler, directory=str(folder))
-        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        thread = threading.Thread(target=server.serve_forever, daemon=True)
-        thread.start()
-        try:
-            served = f"http://127.0.0.1:{server.server_address[1]}/{Path(RELEASE_PAGE).name}"
+        self.before_each_load(WATCH_POLICY)
+        with serving() as (address, _):
+            served = f"{address}/{Path(RELEASE_PAGE).name}"
             # The last: a browser that cannot decode base64 into bytes by itself, whose page
             # decodes its WebAssembly the other way.
             for where in ("file", "http", "file, no Uint8Array.fromBase64"):
@@ -433,14 +441,31 @@ class Page(unittest.TestCase):
                     self.click(self.control("作弊"))
                     width = self.control("按钮2").size["width"]
                     self.assertEqual(self.control("编辑框1").get_attribute("value"), str(width))
-        finally:
-            server.shutdown()
-            server.server_close()
+                    # Under its own policy, which refused nothing the game does.
+                    self.assertEqual(self.js("return draveloViolations;"), [])
+                    policy = self.driver.find_element(
+                        By.CSS_SELECTOR, 'meta[http-equiv="Content-Security-Policy"]')
+                    self.assertIn("default-src 'none'", policy.get_attribute("content"))
 
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
+    def test_its_policy_lets_the_page_reach_no_network(self):
+        self.before_each_load(WATCH_POLICY)
+        with serving() as (address, requested):
+            self.load(page=RELEASE_PAGE, served=f"{address}/{Path(RELEASE_PAGE).name}")
+            self.js("""
+                fetch("/refused/fetch").catch(() => {});
+                const image = document.createElement("img");
+                image.src = "/refused/image.png";
+                document.body.append(image);
+                const script = document.createElement("script");
+                script.src = "/refused/script.js";
+                document.body.append(script);
+            """)
+            self.wait_until(lambda: len(self.js("return draveloViolations;")) == 3,
+                            "the policy to refuse all three")
+            self.assertEqual(sorted(self.js("return draveloViolations;")),
+                             [f"{address}/refused/{name}"
+                              for name in ("fetch", "image.png", "script.js")])
+            self.assertEqual([path for path in requested if "refused" in path], [])
 
 
 def png_info(texts):
@@ -448,6 +473,36 @@ def png_info(texts):
     for key, value in texts.items():
         info.add_text(key, value)
     return info
+
+
+@contextlib.contextmanager
+def serving(headers=None):
+    """A web server on 127.0.0.1 for the pages' folder, sending `headers` with every answer; yields
+    its address and the paths asked for, as they come."""
+    requested = []
+
+    class Handler(http.server.SimpleHTTPRequestHandler):
+        def end_headers(self):
+            for name, value in (headers or {}).items():
+                self.send_header(name, value)
+            super().end_headers()
+
+        def log_message(self, *args):
+            pass
+
+        def log_request(self, *args):
+            requested.append(self.path)
+
+    folder = Path(RELEASE_PAGE).resolve().parent
+    server = http.server.ThreadingHTTPServer(
+        ("127.0.0.1", 0), functools.partial(Handler, directory=str(folder)))
+    thread = threading.Thread(target=server.serve_forever, daemon=True)
+    thread.start()
+    try:
+        yield f"http://127.0.0.1:{server.server_address[1]}", requested
+    finally:
+        server.shutdown()
+        server.server_close()
 
 
 if __name__ == "__main__":
