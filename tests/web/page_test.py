@@ -73,16 +73,17 @@ class Page(unittest.TestCase):
 
     # The page.
 
-    def load(self, uptime=42, page=None, served=None):
+    def load(self, uptime=42, page=None, served=None, wait=True):
         """Loads the page afresh (the test page with this first uptime) and waits until the game
         window is up with a control focused."""
         Page.loads += 1
         address = served or Path(page or TEST_PAGE).resolve().as_uri()
         self.driver.get(f"{address}?load={Page.loads}#uptime={uptime}")
-        self.wait_until(lambda: self.js("return typeof DraveloPage === 'object' && "
-                                         "DraveloPage.waitingFor() === 'input' && "
-                                         "document.activeElement.closest('.client') !== null;"),
-                        "the game window to come up")
+        if wait:
+            self.wait_until(lambda: self.js("return typeof DraveloPage === 'object' && "
+                                             "DraveloPage.waitingFor() === 'input' && "
+                                             "document.activeElement.closest('.client') !== null;"),
+                            "the game window to come up")
 
     def cdp(self, command, **parameters):
         return self.driver.execute_cdp_cmd(command, parameters)
@@ -466,6 +467,39 @@ class Page(unittest.TestCase):
                              [f"{address}/refused/{name}"
                               for name in ("fetch", "image.png", "script.js")])
             self.assertEqual([path for path in requested if "refused" in path], [])
+
+    def test_a_failure_to_start_says_why(self):
+        no_wasm = "delete globalThis.WebAssembly;"
+        # Bytes that are no WebAssembly module, where the page reads its program.
+        broken = "Uint8Array.fromBase64 = () => new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 9]);"
+        # A server's policy that lets the page's scripts run but compiles no WebAssembly.
+        strict = {"Content-Security-Policy":
+                  "script-src 'unsafe-inline'; style-src 'unsafe-inline'"}
+        cases = (("no WebAssembly", no_wasm, None, "offers no WebAssembly"),
+                 ("refused by a policy", None, strict, "security policy"),
+                 ("does not compile", broken, None, "could not be compiled"),
+                 ("JavaScript off", None, None, "JavaScript is turned off"))
+        for case, script, headers, why in cases:
+            with self.subTest(case=case), contextlib.ExitStack() as stack:
+                stack.callback(self.doCleanups)
+                if script:
+                    self.before_each_load(script)
+                served = None
+                if headers:
+                    address, _ = stack.enter_context(serving(headers))
+                    served = f"{address}/{Path(RELEASE_PAGE).name}"
+                if case == "JavaScript off":
+                    self.cdp("Emulation.setScriptExecutionDisabled", value=True)
+                    self.addCleanup(self.cdp, "Emulation.setScriptExecutionDisabled", value=False)
+                self.load(page=RELEASE_PAGE, served=served, wait=False)
+                message = self.driver.find_elements(By.CSS_SELECTOR, ".failed")
+                self.wait_until(lambda: why in self.driver.find_element(By.ID, "desktop").text,
+                                f"the page to say: {why}")
+                text = self.driver.find_element(By.ID, "desktop").text
+                self.assertIn("游戏无法启动", text)
+                self.assertIn("The game could not start", text)
+                self.assertTrue(any(each.is_displayed() for each in message))
+                self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, ".dravelo-window"), [])
 
 
 def png_info(texts):

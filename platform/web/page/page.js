@@ -29,6 +29,8 @@ var DraveloPage = (() => {
   let nextBox = 1;
   let awaitedBoxes = 0; // boxes the program waits for
   let ended = false;
+  let failed = null; // why the game could not start or go on: { cause, detail }
+  let started = false; // a window of the program has been made
   const measure = document.createElement("canvas").getContext("2d");
 
   function font(pixels) {
@@ -236,6 +238,7 @@ var DraveloPage = (() => {
     },
 
     createWindow(handle, title, left, top, width, height, pixels) {
+      started = true;
       const made = makeWindow(handle, title, pixels);
       const entry = { kind: Kind.window, element: made.frame, caption: made.caption,
                       client: made.client, shown: false, enabled: true, title, pixels };
@@ -428,8 +431,12 @@ var DraveloPage = (() => {
     },
 
     // What the program waits for: "input" in its loop, "box" in a message box, "ended", or ""
-    // while it runs. A test knows from it when the page has done with what it was given.
+    // while it runs; "failed" once it could not start or go on. A test knows from it when the
+    // page has done with what it was given.
     waitingFor() {
+      if (failed) {
+        return "failed";
+      }
       if (ended) {
         return "ended";
       }
@@ -472,6 +479,9 @@ var DraveloPage = (() => {
     },
 
     ended(code) {
+      if (failed) {
+        return;
+      }
       ended = true;
       for (const handle of [...elements.keys()]) {
         page.destroy(handle);
@@ -483,6 +493,82 @@ var DraveloPage = (() => {
       status.querySelector("button").focus();
     },
   };
+
+  // Why the game could not start or go on, in Chinese and in English.
+  const kFailures = {
+    noWasm: ["浏览器没有提供 WebAssembly（不支持，或已关闭）。",
+             "this browser offers no WebAssembly (it lacks it, or it is turned off)."],
+    refused: ["浏览器的安全策略不允许运行它的 WebAssembly。",
+              "a security policy of the browser refuses to run its WebAssembly."],
+    compile: ["它的 WebAssembly 无法编译。", "its WebAssembly could not be compiled."],
+    abort: ["程序异常中止。", "the program aborted."],
+  };
+  let wasmRefused = false; // a security policy refused to compile WebAssembly
+
+  function showFailure() {
+    const panel = document.getElementById("failed");
+    const [chinese, english] = kFailures[failed.cause];
+    const [zh, en] = panel.querySelectorAll(".headline");
+    zh.textContent = (started ? "游戏已中止：" : "游戏无法启动：") + chinese;
+    en.textContent = (started ? "The game stopped: " : "The game could not start: ") + english;
+    panel.querySelector(".detail").textContent = failed.detail;
+    panel.dataset.cause = failed.cause;
+    panel.hidden = false;
+  }
+
+  // The program could not start, or aborted: the page says so instead of going blank.
+  function fail(error) {
+    if (failed) {
+      return;
+    }
+    let cause = "abort";
+    if (typeof WebAssembly !== "object") {
+      cause = "noWasm";
+    } else if (wasmRefused) {
+      cause = "refused";
+    } else if (error instanceof WebAssembly.CompileError ||
+               error instanceof WebAssembly.LinkError) {
+      cause = "compile";
+    }
+    failed = { cause, detail: String(error && error.message ? error.message : error) };
+    for (const [, box] of boxes) {
+      box.dialog.remove();
+    }
+    boxes.clear();
+    for (const handle of [...elements.keys()]) {
+      page.destroy(handle);
+    }
+    document.getElementById("ended").hidden = true;
+    showFailure();
+  }
+  page.fail = fail;
+
+  function isProgramError(error) {
+    return typeof WebAssembly === "object" &&
+        (error instanceof WebAssembly.RuntimeError || error instanceof WebAssembly.CompileError ||
+         error instanceof WebAssembly.LinkError);
+  }
+  // Before the program has made its window any error ends the start; after, the program's own.
+  window.addEventListener("error", (event) => {
+    if (!started || isProgramError(event.error)) {
+      fail(event.error || event.message);
+    }
+  });
+  window.addEventListener("unhandledrejection", (event) => {
+    if (!started || isProgramError(event.reason)) {
+      fail(event.reason);
+    }
+  });
+  // A policy's refusal is reported after the error it caused.
+  document.addEventListener("securitypolicyviolation", (event) => {
+    if (event.blockedURI === "wasm-eval" || event.blockedURI === "eval") {
+      wasmRefused = true;
+      if (failed && !started) {
+        failed.cause = "refused";
+        showFailure();
+      }
+    }
+  });
 
   document.addEventListener("keydown", onKeyDown, true);
   document.addEventListener("mousedown", onMouseDown, true);
@@ -508,6 +594,7 @@ var DraveloPage = (() => {
 // has to read), and is decoded here at once for emcc's loader: natively where the browser can,
 // else through atob, whose string a loop copies into bytes.
 var Module = {
+  onAbort: (what) => DraveloPage.fail(what),
   wasmBinary: ((text) => {
     if (typeof Uint8Array.fromBase64 === "function") {
       return Uint8Array.fromBase64(text);
