@@ -28,6 +28,9 @@ from selenium import webdriver
 from selenium.webdriver.chrome.options import Options
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions import interaction
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.actions.pointer_input import PointerInput
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
@@ -149,6 +152,31 @@ class Page(unittest.TestCase):
 
     # The player.
 
+    def press_at(self, x, y, pointer=interaction.POINTER_MOUSE):
+        """A mouse click, or a tap, at x, y of the viewport."""
+        builder = ActionBuilder(self.driver, mouse=PointerInput(pointer, pointer), duration=MOVE_MS)
+        builder.pointer_action.move_to_location(round(x), round(y)).pointer_down().pointer_up()
+        builder.perform()
+        return self.settle()
+
+    def scroll_into_view(self, element):
+        """Scrolls the page with the mouse wheel, as a player would, until the element is whole in
+        the viewport; fails where the page cannot scroll there."""
+        def outside():
+            left, top, width, height = self.drawn(element)
+            view_width, view_height = self.viewport()
+            dx = left if left < 0 else max(left + width - view_width, 0)
+            dy = top if top < 0 else max(top + height - view_height, 0)
+            return round(dx + (dx > 0) - (dx < 0)), round(dy + (dy > 0) - (dy < 0))
+        for _ in range(10):
+            dx, dy = outside()
+            if (dx, dy) == (0, 0):
+                return
+            ActionChains(self.driver).scroll_by_amount(dx, dy).perform()
+            time.sleep(0.05)
+        self.fail(f"cannot scroll to {element.accessible_name}: {self.drawn(element)} "
+                  f"in {self.viewport()}")
+
     def click(self, element, x=None, y=None):
         """A click where the element shows (its middle, or x, y from its top left), on whatever is
         on top there."""
@@ -231,6 +259,69 @@ class Page(unittest.TestCase):
         for name in ("标签1", "标签2"):
             self.assertTrue(self.js("const l = arguments[0]; return l.scrollWidth <= l.clientWidth;",
                                      self.control(name)), name)
+
+    def test_every_control_can_be_reached_and_clicked_whatever_the_viewport(self):
+        # (case, viewport at the load, viewport after it: CSS pixels and device pixels each, on a
+        # touch screen or not). A zoom of 200 % or 300 % halves or thirds an 800x600 viewport.
+        cases = (("zoom 200 %", (800, 600, 1), (400, 300, 2)),
+                 ("zoom 300 %", (800, 600, 1), (267, 200, 3)),
+                 ("320x568", (320, 568, 1), None),
+                 ("a phone turned to portrait", (640, 360, 1, True), (360, 640, 1, True)))
+        for case, at_load, after in cases:
+            with self.subTest(case=case), contextlib.ExitStack() as stack:
+                stack.callback(self.doCleanups)
+                self.emulate(*at_load)
+                self.load(42)
+                if after:
+                    self.emulate(*after)
+                    self.wait_until(lambda: self.js("return [innerWidth, innerHeight];") ==
+                                    list(after[:2]), "the new viewport")
+                touch = len(at_load) > 3
+                frame = self.driver.find_element(By.CSS_SELECTOR, ".dravelo-window")
+                self.wait_until(lambda: self.placed_in_view(frame, touch), "the window in view")
+                # The number is the same, in the window's own pixels.
+                bar = self.control("按钮2")
+                self.assertEqual(self.js("return arguments[0].offsetWidth;", bar), 42)
+                pointer = interaction.POINTER_TOUCH if touch else interaction.POINTER_MOUSE
+
+                def press(name, x=None, y=None):
+                    element = self.control(name) if isinstance(name, str) else name
+                    self.scroll_into_view(element)
+                    left, top, width, height = self.drawn(element)
+                    scale = height / element.size["height"] if element.size["height"] else 1
+                    x = left + (width / 2 if x is None else x * scale)
+                    y = top + (height / 2 if y is None else y * scale)
+                    return self.press_at(x, y, pointer)
+
+                press("按钮2")
+                self.assertEqual(self.focus(), "按钮2")
+                press("猜数", 3, 1)  # its edge and band: the focus stays, tapped or clicked
+                self.assertEqual(self.focus(), "按钮2")
+                press("猜数", 10)
+                self.assertEqual(self.focus(), "猜数")
+                press("作弊")
+                self.assertEqual(self.focus(), "作弊")
+                self.assertEqual(self.control("编辑框1").get_attribute("value"), "42")
+                press("编辑框1", 10)
+                self.assertEqual(self.focus(), "编辑框1")
+                self.assertEqual(press("按钮1"), "box")
+                self.assertEqual(self.keys(Keys.ENTER), "input")
+                self.assertEqual(press(frame.find_element(By.CSS_SELECTOR, ".close-box")), "ended")
+
+    def placed_in_view(self, frame, touch):
+        """Whether the window lies where the page can show every part of it: never at a negative
+        offset on the page, centred where it fits, and on a touch screen as large as fits whole."""
+        left, top, width, height = self.js(
+            "const r = arguments[0].getBoundingClientRect();"
+            "return [r.left + scrollX, r.top + scrollY, r.width, r.height];", frame)
+        view_width, view_height = self.viewport()
+        if touch:
+            fits = width <= view_width + 0.5 and height <= view_height + 0.5
+            largest = abs(width - view_width) < 1 or abs(height - view_height) < 1
+            return fits and largest and abs(left - (view_width - width) // 2) <= 1 and \
+                abs(top - (view_height - height) // 2) <= 1
+        return [width, height] == [380, 250] and \
+            left == max((view_width - 380) // 2, 0) and top == max((view_height - 250) // 2, 0)
 
     def test_the_default_look_is_unchanged(self):
         self.emulate(800, 600)

@@ -31,6 +31,8 @@ var DraveloPage = (() => {
   let ended = false;
   let failed = null; // why the game could not start or go on: { cause, detail }
   let started = false; // a window of the program has been made
+  // Touch screens (phones, tablets) get their window scaled to fit; a desktop keeps it 1:1.
+  const touchScreen = matchMedia("(pointer: coarse)");
   const measure = document.createElement("canvas").getContext("2d");
 
   function font(pixels) {
@@ -94,6 +96,44 @@ var DraveloPage = (() => {
     }
   }
 
+  // The page is the windows' screen, and keeps each window where every part of it can be reached:
+  // never at a negative offset (where the viewport is smaller, the page scrolls to the rest). On
+  // a touch screen the window is scaled to the largest size at which it fits whole, centred. Its
+  // own coordinates, and so its controls' sizes, stay as the core set them.
+  function placeWindow(entry, left, top, width, height) {
+    const view = page.viewport();
+    let scale = 1;
+    if (touchScreen.matches && width > 0 && height > 0) {
+      scale = Math.min(view.width / width, view.height / height);
+      left = (view.width - width * scale) / 2;
+      top = (view.height - height * scale) / 2;
+    }
+    place(entry, Math.max(Math.floor(left), 0), Math.max(Math.floor(top), 0), width, height);
+    entry.element.style.transform = scale === 1 ? "" : `scale(${scale})`;
+    entry.client.style.width = `${Math.max(width - 2 * classic.border, 0)}px`;
+    entry.client.style.height = `${Math.max(height - 2 * classic.border - classic.caption, 0)}px`;
+  }
+
+  // A zoom, a rotation, a new size of the browser's window, scroll bars that come or go: each
+  // window is centred again.
+  function arrange() {
+    const view = page.viewport();
+    for (const entry of elements.values()) {
+      if (entry.kind === Kind.window) {
+        placeWindow(entry, (view.width - entry.width) / 2, (view.height - entry.height) / 2,
+                    entry.width, entry.height);
+      }
+    }
+  }
+
+  // Where a pointer went down on an element of the element's own size: the element may be
+  // scaled with its window.
+  function pointAt(event, entry) {
+    const drawn = entry.element.getBoundingClientRect();
+    const scale = entry.height > 0 ? drawn.height / entry.height : 1;
+    return { x: (event.clientX - drawn.left) / scale, y: (event.clientY - drawn.top) / scale };
+  }
+
   function describe(entry, text) {
     entry.element.setAttribute("aria-description", text);
   }
@@ -146,28 +186,37 @@ var DraveloPage = (() => {
     post({ kind: EventKind.key, handle, key, modifiers: modifiersOf(event) });
   }
 
-  // A click leaves the focus where it is, except on a button, or on an edit box's line of text.
-  function onMouseDown(event) {
+  // A click or a tap leaves the focus where it is, except on a button, or on an edit box's line
+  // of text. One rule for every pointer, read where it went down: a browser may move a tap's
+  // mouse events to the middle of what it takes to be the target.
+  function focusStays(event) {
     const handle = handleOf(event.target);
     const entry = elements.get(handle);
     if (!entry) {
-      if (event.target.closest("#desktop")) {
-        event.preventDefault(); // the page's background: the game keeps the keyboard
-      }
-      return;
+      return Boolean(event.target.closest("#desktop")); // the page's background
     }
     if (entry.kind === Kind.button && event.target === entry.element) {
-      return;
+      return false;
     }
     if (entry.kind === Kind.edit) {
-      const y = event.clientY - entry.element.getBoundingClientRect().top;
-      const x = event.clientX - entry.element.getBoundingClientRect().left;
+      const { x, y } = pointAt(event, entry);
       if (y >= entry.lineTop && y < entry.lineTop + entry.lineHeight && x >= classic.editEdge &&
           x < entry.width - classic.editEdge) {
-        return;
+        return false;
       }
     }
-    event.preventDefault();
+    return true;
+  }
+
+  let keepFocus = false; // for the mouse events of the pointer that went down last
+  function onPointerDown(event) {
+    keepFocus = focusStays(event);
+  }
+
+  function onMouseDown(event) {
+    if (keepFocus) {
+      event.preventDefault(); // the game keeps the keyboard
+    }
   }
 
   function makeWindow(handle, title, pixels) {
@@ -362,10 +411,10 @@ var DraveloPage = (() => {
 
     setRect(handle, left, top, width, height) {
       const entry = elements.get(handle);
-      place(entry, left, top, width, height);
       if (entry.kind === Kind.window) {
-        entry.client.style.width = `${Math.max(width - 2 * classic.border, 0)}px`;
-        entry.client.style.height = `${Math.max(height - 2 * classic.border - classic.caption, 0)}px`;
+        placeWindow(entry, left, top, width, height);
+      } else {
+        place(entry, left, top, width, height);
       }
     },
 
@@ -571,7 +620,19 @@ var DraveloPage = (() => {
   });
 
   document.addEventListener("keydown", onKeyDown, true);
+  document.addEventListener("pointerdown", onPointerDown, true);
   document.addEventListener("mousedown", onMouseDown, true);
+  // The root element is as large as the viewport less its scroll bars. Only a change counts: the
+  // observer reports the size it first sees too, maybe after the program has placed a window.
+  let arrangedFor = page.viewport();
+  new ResizeObserver(() => {
+    const view = page.viewport();
+    if (view.width !== arrangedFor.width || view.height !== arrangedFor.height) {
+      arrangedFor = view;
+      arrange();
+    }
+  }).observe(document.documentElement);
+  touchScreen.addEventListener("change", arrange);
   window.addEventListener("blur", () => {
     const handle = shownWindow();
     if (handle && boxes.size === 0) {
