@@ -323,6 +323,30 @@ class Page(unittest.TestCase):
         return [width, height] == [380, 250] and \
             left == max((view_width - 380) // 2, 0) and top == max((view_height - 250) // 2, 0)
 
+    def test_under_forced_colours_the_edges_and_the_bar_stay_visible(self):
+        self.cdp("Emulation.setEmulatedMedia",
+                 features=[{"name": "forced-colors", "value": "active"}])
+        self.addCleanup(self.cdp, "Emulation.setEmulatedMedia", features=[])
+        self.load(42)
+        shot = self.screenshot()
+        client = self.drawn(self.driver.find_element(By.CSS_SELECTOR, ".dravelo-window .client"))
+        face = shot.getpixel((int(client[0]) + 5, int(client[1]) + 150))
+
+        def edge(element):
+            left, top, width, height = (int(value) for value in self.drawn(element))
+            ring = [(x, y) for x in range(left, left + width) for y in (top, top + height - 1)]
+            ring += [(x, y) for y in range(top, top + height) for x in (left, left + width - 1)]
+            return {shot.getpixel(point) for point in ring}
+
+        for name in ("按钮2", "按钮1", "作弊", "猜数"):
+            with self.subTest(control=name):
+                self.assertTrue(edge(self.control(name)) - {face}, "its edge is the face")
+        close = self.driver.find_element(By.CSS_SELECTOR, ".dravelo-window .close-box")
+        left, top, width, height = self.drawn(close)
+        self.assertNotEqual(shot.getpixel((int(left + width / 2), int(top + height / 2))), face,
+                            "the close box's cross")
+        self.assertTrue(edge(close) - {face}, "the close box's edge")
+
     def test_the_default_look_is_unchanged(self):
         self.emulate(800, 600)
         self.load(42)
