@@ -254,11 +254,19 @@ class Page(unittest.TestCase):
                     "const r = DraveloPage.rect(Number(arguments[0].dataset.handle));"
                     "return [r.left, r.top, r.width, r.height];", element)
                 self.assertEqual(drawn, [client_rect[0] + left, client_rect[1] + top, width, height])
-        # The font: at most 12 px, and every label's text fits its rectangle on one line.
-        self.assertLessEqual(float(client.value_of_css_property("font-size").rstrip("px")), 12)
+        # The font: at most 12 px, and every label's text fits its rectangle on one line, as
+        # measured where it is drawn: the size was chosen from those very widths.
+        pixels = int(client.value_of_css_property("font-size").rstrip("px"))
+        self.assertLessEqual(pixels, 12)
         for name in ("标签1", "标签2"):
-            self.assertTrue(self.js("const l = arguments[0]; return l.scrollWidth <= l.clientWidth;",
-                                     self.control(name)), name)
+            with self.subTest(label=name):
+                label = self.control(name)
+                self.assertTrue(self.js("const l = arguments[0];"
+                                         "return l.scrollWidth <= l.clientWidth;", label))
+                text = label.find_element(By.CSS_SELECTOR, "span")
+                measured = self.js("return DraveloPage.textWidth(arguments[0], arguments[1]);",
+                                   pixels, text.text)
+                self.assertEqual(measured, self.drawn(text)[2])
 
     def test_every_control_can_be_reached_and_clicked_whatever_the_viewport(self):
         # (case, viewport at the load, viewport after it: CSS pixels and device pixels each, on a

@@ -33,11 +33,34 @@ var DraveloPage = (() => {
   let started = false; // a window of the program has been made
   // Touch screens (phones, tablets) get their window scaled to fit; a desktop keeps it 1:1.
   const touchScreen = matchMedia("(pointer: coarse)");
-  const measure = document.createElement("canvas").getContext("2d");
 
   function font(pixels) {
     return `${pixels}px ${kFontFamily}`;
   }
+
+  // Texts are measured as the windows draw them: in a label of a window's client area, in the
+  // page, by the engine that draws it, with the page's language and font (a canvas apart from the
+  // page may pick another font for them). Never seen.
+  let probe = null;
+  function measuring(pixels) {
+    if (!probe) {
+      const client = document.createElement("div");
+      client.className = "client measure";
+      client.setAttribute("aria-hidden", "true");
+      const label = document.createElement("div");
+      label.className = "label";
+      label.append(document.createElement("span"));
+      // A line of an edit box: its height is the font's, as an inline box of text has it.
+      const line = document.createElement("div");
+      line.append(document.createElement("span"));
+      client.append(label, line);
+      document.getElementById("desktop").append(client);
+      probe = { client, text: label.firstChild, line: line.firstChild };
+    }
+    probe.client.style.font = font(pixels);
+    return probe;
+  }
+  const lineHeights = new Map(); // pixels -> the line height of that font, as measured
 
   function post(event) {
     queue.push(event);
@@ -276,14 +299,18 @@ var DraveloPage = (() => {
     },
 
     textWidth(pixels, text) {
-      measure.font = font(pixels);
-      return measure.measureText(text).width;
+      const { text: span } = measuring(pixels);
+      span.textContent = text;
+      return span.getBoundingClientRect().width;
     },
 
     lineHeight(pixels) {
-      measure.font = font(pixels);
-      const metrics = measure.measureText("Ag");
-      return Math.ceil(metrics.fontBoundingBoxAscent) + Math.ceil(metrics.fontBoundingBoxDescent);
+      if (!lineHeights.has(pixels)) {
+        const { line } = measuring(pixels);
+        line.textContent = "Ag";
+        lineHeights.set(pixels, Math.ceil(line.getBoundingClientRect().height));
+      }
+      return lineHeights.get(pixels);
     },
 
     createWindow(handle, title, left, top, width, height, pixels) {
