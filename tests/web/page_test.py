@@ -45,6 +45,16 @@ INSTRUCTIONS = "系统已经藏好一个0-99的数，猜猜这个数是多少吧
 # The window as today's page draws it at uptime 42 in an 800x600 viewport, the caret hidden; its
 # text "chromium" names the major version that took it, since another may draw text otherwise.
 DEFAULT_LOOK = Path(__file__).resolve().parent / "default_look.png"
+# A browser's clock clamped as privacy settings clamp it, to steps of 16.67 ms.
+COARSE_CLOCK = """
+(() => {
+  const step = 100 / 6;
+  const now = performance.now.bind(performance);
+  const origin = Math.floor(performance.timeOrigin / step) * step;
+  performance.now = () => Math.floor(now() / step) * step;
+  Object.defineProperty(performance, "timeOrigin", { get: () => origin });
+})();
+"""
 # Every refusal of the page's policy, kept where the test can read it.
 WATCH_POLICY = """
 window.draveloViolations = [];
@@ -373,6 +383,15 @@ class Page(unittest.TestCase):
                           "from the page as it was (DRAVELO_TAKE_DEFAULT_LOOK=1)")
         difference = ImageChops.difference(look, reference.convert("RGB"))
         self.assertIsNone(difference.getbbox(), "where the window looks otherwise")
+
+    def test_a_coarse_clock_still_gives_every_number(self):
+        self.before_each_load(COARSE_CLOCK)
+        numbers = set()
+        for _ in range(40):
+            self.load(page=RELEASE_PAGE)
+            numbers.add(self.js("return arguments[0].offsetWidth;", self.control("按钮2")))
+        self.assertGreaterEqual(len(numbers), 20, sorted(numbers))
+        self.assertLessEqual(max(numbers), 99)
 
     def test_the_bar_is_as_wide_as_the_number_drawn(self):
         # The uptime's remainder by 100, over the whole 32-bit cycle.

@@ -291,6 +291,27 @@ var DraveloPage = (() => {
       return { width: document.documentElement.clientWidth, height: document.documentElement.clientHeight };
     },
 
+    // Milliseconds of the page's clock (its time origin and the time since), the low 32 bits.
+    // Where the browser coarsens its clock (privacy settings step it by 16.67 ms and more), its
+    // milliseconds alone take a few values only: when two reads show it stepping by more than a
+    // millisecond, what crypto.getRandomValues gives spreads the result over the step.
+    clock() {
+      const read = () => performance.timeOrigin + performance.now();
+      const first = read();
+      let now = first;
+      // A fine clock steps within microseconds, a coarse one within its step; one that never
+      // steps counts as stepping by a whole cycle of the hidden number.
+      for (let reads = 0; now === first && reads < 5e6; ++reads) {
+        now = read();
+      }
+      const step = now === first ? 100 : now - first;
+      if (step > 1) {
+        const random = crypto.getRandomValues(new Uint32Array(1))[0] / 4294967296;
+        now += random * step;
+      }
+      return Math.floor(now) % 4294967296;
+    },
+
     setFrame(border, caption, editEdge) {
       Object.assign(classic, { border, caption, editEdge });
       const root = document.documentElement.style;
