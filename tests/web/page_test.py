@@ -277,6 +277,8 @@ class Page(unittest.TestCase):
                 measured = self.js("return DraveloPage.textWidth(arguments[0], arguments[1]);",
                                    pixels, text.text)
                 self.assertEqual(measured, self.drawn(text)[2])
+        # A phone offers its keyboard with the digits first.
+        self.assertEqual(self.control("猜数").get_attribute("inputmode"), "decimal")
 
     def test_every_control_can_be_reached_and_clicked_whatever_the_viewport(self):
         # (case, viewport at the load, viewport after it: CSS pixels and device pixels each, on a

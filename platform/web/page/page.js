@@ -351,6 +351,9 @@ var DraveloPage = (() => {
       if (kind === Kind.edit) {
         element = document.createElement("input");
         element.type = "text";
+        // A phone's keyboard with the digits first: a guess is a number. Any text can still be
+        // typed or pasted.
+        element.inputMode = "decimal";
         element.spellcheck = false;
         element.autocomplete = "off";
         element.value = text;
