@@ -544,6 +544,18 @@ class Page(unittest.TestCase):
         self.assertEqual(text.text, "小了,不是：한€")
         self.answer("ok")
 
+    def test_a_box_closed_before_the_program_asks_gives_its_answer(self):
+        self.load(42)
+        box = self.js("""return DraveloPage.openBox("text", "caption", {
+                             buttons: [["确定", 1], ["取消", 2]], defaultButton: 0,
+                             escapeButton: 1, icon: 0 });""")
+        self.click(self.box().find_elements(By.CSS_SELECTOR, ".box-buttons button")[1])
+        self.assertIsNone(self.box())
+        answer = self.driver.execute_async_script(
+            "const done = arguments[1];"
+            "DraveloPage.boxClosed(arguments[0]).then(done, (error) => done(String(error)));", box)
+        self.assertEqual(answer, 2)
+
     def test_the_fatal_error_box(self):
         self.load(42)
         self.js("draveloTest.refuseNextBlock = true;")

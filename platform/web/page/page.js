@@ -25,7 +25,8 @@ var DraveloPage = (() => {
   const elements = new Map(); // handle -> { kind, element, shown, window }
   const queue = [];
   let wakeLoop = null;
-  const boxes = new Map(); // id -> { dialog, resolve }
+  const boxes = new Map(); // id -> the open box ({ dialog, finish })
+  const boxResults = new Map(); // id -> the promise of its result, until the program asks for it
   let nextBox = 1;
   let awaitedBoxes = 0; // boxes the program waits for
   let ended = false;
@@ -560,19 +561,22 @@ var DraveloPage = (() => {
 
     openBox(text, caption, layout) {
       const id = nextBox++;
-      const box = DraveloBox.open(text, caption, layout, (result) => {
+      let resolve;
+      boxResults.set(id, new Promise((settle) => { resolve = settle; }));
+      boxes.set(id, DraveloBox.open(id, text, caption, layout, (result) => {
         boxes.delete(id);
-        box.resolve(result);
-      });
-      box.closed = new Promise((resolve) => { box.resolve = resolve; });
-      boxes.set(id, box);
+        resolve(result);
+      }));
       return id;
     },
 
+    // The box's result once it has been closed, also when it was closed before the program asked.
     async boxClosed(id) {
+      const result = boxResults.get(id);
+      boxResults.delete(id);
       ++awaitedBoxes;
       try {
-        return await boxes.get(id).closed;
+        return result ? await result : 0;
       } finally {
         --awaitedBoxes;
       }
