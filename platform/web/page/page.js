@@ -346,7 +346,7 @@ var DraveloPage = (() => {
       page.setRect(handle, left, top, width, height);
     },
 
-    createControl(handle, parent, kind, name, left, top, width, height, text, disabled, tabStop) {
+    createControl(handle, parent, kind, name, left, top, width, height, text, disabled) {
       const owner = elements.get(parent);
       let element;
       if (kind === Kind.edit) {
@@ -386,7 +386,6 @@ var DraveloPage = (() => {
       }
       element.className = ["", "edit", "label", "button"][kind];
       element.dataset.handle = handle;
-      element.dataset.tabStop = tabStop ? "1" : "0";
       // The core moves the focus with Tab: the browser's own order has no part in it.
       if (kind !== Kind.label) {
         element.tabIndex = -1;
