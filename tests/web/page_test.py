@@ -537,6 +537,9 @@ class Page(unittest.TestCase):
 
     def test_a_character_outside_gbk_comes_back_unchanged(self):
         self.load(42)
+        # The encoder is ready before the first text leaves the page: not derived in a click.
+        self.wait_until(lambda: self.js("return DraveloGbk.prepared();"),
+                        "the encoder, derived while the page is idle")
         self.keys("한€")  # Hangul is not in GBK; the euro sign is
         self.assertEqual(self.control("猜数").get_attribute("value"), "한€")
         self.click(self.control("按钮1"))

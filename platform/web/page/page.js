@@ -32,6 +32,7 @@ var DraveloPage = (() => {
   let ended = false;
   let failed = null; // why the game could not start or go on: { cause, detail }
   let started = false; // a window of the program has been made
+  let idleWorkPlanned = false; // what the page does once idle after start-up
   // Touch screens (phones, tablets) get their window scaled to fit; a desktop keeps it 1:1.
   const touchScreen = matchMedia("(pointer: coarse)");
 
@@ -527,6 +528,10 @@ var DraveloPage = (() => {
     },
 
     eventQueued() {
+      if (!idleWorkPlanned) {
+        idleWorkPlanned = true;
+        deriveEncoderWhenIdle(); // not in the player's first guess
+      }
       return queue.length > 0 ? Promise.resolve() : new Promise((resolve) => { wakeLoop = resolve; });
     },
 
@@ -596,6 +601,28 @@ var DraveloPage = (() => {
       status.querySelector("button").focus();
     },
   };
+
+  // Work for when the page is idle, where the browser can tell (else a few milliseconds after the
+  // next frame), with how long it may take.
+  function whenIdle(work) {
+    if (typeof requestIdleCallback === "function") {
+      requestIdleCallback(work, { timeout: 1000 });
+    } else {
+      requestAnimationFrame(() => setTimeout(() => {
+        const end = performance.now() + 4;
+        work({ timeRemaining: () => Math.max(end - performance.now(), 0) });
+      }, 0));
+    }
+  }
+
+  // The text encoder, a little at a time while the page is idle after start-up.
+  function deriveEncoderWhenIdle() {
+    whenIdle((deadline) => {
+      if (!DraveloGbk.prepare(() => deadline.timeRemaining() > 1)) {
+        deriveEncoderWhenIdle();
+      }
+    });
+  }
 
   // Why the game could not start or go on, in Chinese and in English.
   const kFailures = {
