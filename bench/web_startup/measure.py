@@ -68,7 +68,8 @@ def plain_page(folder, viewport):
               .replace("@TOP@", str((viewport[1] - WINDOW_HEIGHT) // 2)))
     page = (template.replace("@ICON@", icon)
             .replace("@STYLE@", (ROOT / "platform/web/page/page.css").read_text(encoding="utf-8"))
-            .replace('<main id="desktop"></main>', '<main id="desktop">' + window + "</main>")
+            .replace('<main id="desktop">', '<main id="desktop">' + window, 1)
+            .replace("@POLICY@", "")
             .replace("@SCRIPTS@", "")
             .replace("<title></title>", "<title>Dravelo3.0</title>"))
     path = folder / "plain.html"

@@ -12,9 +12,7 @@ namespace dravelo::web {
 namespace {
 
 // clang-format off
-EM_JS(double, page_clock, (), {
-    return Math.floor(performance.timeOrigin + performance.now()) % 4294967296;
-});
+EM_JS(double, page_clock, (), { return DraveloPage.clock(); });
 EM_JS(int, viewport_width, (), { return DraveloPage.viewport().width; });
 EM_JS(int, viewport_height, (), { return DraveloPage.viewport().height; });
 EM_JS(void, page_ended, (int code), { DraveloPage.ended(code); });

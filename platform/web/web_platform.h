@@ -20,7 +20,8 @@
 
 namespace dravelo::web {
 
-// Milliseconds of the page's clock (performance.timeOrigin + performance.now()), the low 32 bits.
+// Milliseconds of the page's clock (performance.timeOrigin + performance.now()), the low 32 bits;
+// spread over the clock's step where the browser coarsens it (page.js, `DraveloPage.clock`).
 [[nodiscard]] std::uint32_t page_clock_milliseconds();
 
 // Tells the page that the program has ended with `code`: it says so and offers to start again.

@@ -29,11 +29,11 @@ EM_JS(void, page_create_window, (int handle, const char* title, int left, int to
                                  int height, int pixels), {
     DraveloPage.createWindow(handle, DraveloPage.gbk(title), left, top, width, height, pixels);
 });
+// The tab stops are the core's: it moves the focus itself.
 EM_JS(void, page_create_control, (int handle, int parent, int kind, const char* name, int left,
-                                  int top, int width, int height, const char* text, bool disabled,
-                                  bool tab_stop), {
+                                  int top, int width, int height, const char* text, bool disabled), {
     DraveloPage.createControl(handle, parent, kind, DraveloPage.gbk(name), left, top, width,
-                              height, DraveloPage.gbk(text), disabled, tab_stop);
+                              height, DraveloPage.gbk(text), disabled);
 });
 EM_JS(void, page_destroy, (int handle), { DraveloPage.destroy(handle); });
 EM_JS(void, page_place_below, (int handle, int above), { DraveloPage.placeBelow(handle, above); });
@@ -82,7 +82,7 @@ SystemWindow WebPlatform::create_control(SystemWindow parent,
     page_create_control(handle_number(handle), handle_number(parent),
                         static_cast<int>(description.kind), or_empty(description.name), outer.left,
                         outer.top, std::max(outer.width, 0), std::max(outer.height, 0),
-                        or_empty(description.text), description.disabled, description.tab_stop);
+                        or_empty(description.text), description.disabled);
     return handle;
 }
 

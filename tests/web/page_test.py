@@ -11,8 +11,11 @@ Run it inside tests/support/isolated-session, as every GUI test (WebKitGTK needs
 WebKitWebDriver) the tests that need nothing of Chromium's own run as well; the caller names them.
 """
 
+import base64
+import contextlib
 import functools
 import http.server
+import io
 import math
 import os
 import shutil
@@ -23,11 +26,14 @@ import time
 import unittest
 from pathlib import Path
 
+from PIL import Image, ImageChops, PngImagePlugin
 from selenium import webdriver
 from selenium.webdriver.chrome.options import Options
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions import interaction
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.actions.pointer_input import PointerInput
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.firefox.options import Options as FirefoxOptions
@@ -40,8 +46,28 @@ FLAGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-
          "--disable-background-networking", "--disable-component-update", "--disable-sync",
          "--window-size=800,600"]
 PATIENCE = 15  # seconds: only a page that hangs takes this long
+MOVE_MS = 0  # how long the pointer takes to move where it clicks: at once, as a test may
 
 INSTRUCTIONS = "系统已经藏好一个0-99的数，猜猜这个数是多少吧。"
+# The window as today's page draws it at uptime 42 in an 800x600 viewport, the caret hidden; its
+# text "chromium" names the major version that took it, since another may draw text otherwise.
+DEFAULT_LOOK = Path(__file__).resolve().parent / "default_look.png"
+# A browser's clock clamped as privacy settings clamp it, to steps of 16.67 ms.
+COARSE_CLOCK = """
+(() => {
+  const step = 100 / 6;
+  const now = performance.now.bind(performance);
+  const origin = Math.floor(performance.timeOrigin / step) * step;
+  performance.now = () => Math.floor(now() / step) * step;
+  Object.defineProperty(performance, "timeOrigin", { get: () => origin });
+})();
+"""
+# Every refusal of the page's policy, kept where the test can read it.
+WATCH_POLICY = """
+window.draveloViolations = [];
+document.addEventListener("securitypolicyviolation",
+                          (event) => draveloViolations.push(event.blockedURI));
+"""
 
 
 class Page(unittest.TestCase):
@@ -82,16 +108,48 @@ class Page(unittest.TestCase):
 
     # The page.
 
-    def load(self, uptime=42, page=None, served=None):
+    def load(self, uptime=42, page=None, served=None, wait=True):
         """Loads the page afresh (the test page with this first uptime) and waits until the game
         window is up with a control focused."""
         Page.loads += 1
         address = served or Path(page or TEST_PAGE).resolve().as_uri()
         self.driver.get(f"{address}?load={Page.loads}#uptime={uptime}")
-        self.wait_until(lambda: self.js("return typeof DraveloPage === 'object' && "
-                                         "DraveloPage.waitingFor() === 'input' && "
-                                         "document.activeElement.closest('.client') !== null;"),
-                        "the game window to come up")
+        if wait:
+            self.wait_until(lambda: self.js("return typeof DraveloPage === 'object' && "
+                                             "DraveloPage.waitingFor() === 'input' && "
+                                             "document.activeElement.closest('.client') !== null;"),
+                            "the game window to come up")
+
+    def cdp(self, command, **parameters):
+        return self.driver.execute_cdp_cmd(command, parameters)
+
+    def before_each_load(self, script):
+        """Runs `script` in every page loaded until the test ends, before the page's own."""
+        added = self.cdp("Page.addScriptToEvaluateOnNewDocument", source=script)["identifier"]
+        self.addCleanup(self.cdp, "Page.removeScriptToEvaluateOnNewDocument", identifier=added)
+
+    def emulate(self, width, height, scale=1, touch=False):
+        """A viewport of width x height CSS pixels, `scale` device pixels each (a zoom of
+        scale x 100 %), on a touch screen or not; as the browser was again when the test ends."""
+        self.cdp("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                 deviceScaleFactor=scale, mobile=touch)
+        self.cdp("Emulation.setTouchEmulationEnabled", enabled=touch, maxTouchPoints=5)
+        self.addCleanup(self.cdp, "Emulation.setTouchEmulationEnabled", enabled=False)
+        self.addCleanup(self.cdp, "Emulation.clearDeviceMetricsOverride")
+
+    def screenshot(self):
+        """The viewport as the screen shows it, in device pixels, the guess box's caret hidden."""
+        self.js("document.activeElement.style.caretColor = 'transparent';")
+        shot = self.cdp("Page.captureScreenshot", format="png")
+        return Image.open(io.BytesIO(base64.b64decode(shot["data"]))).convert("RGB")
+
+    def drawn(self, element):
+        return self.js("const r = arguments[0].getBoundingClientRect();"
+                        "return [r.left, r.top, r.width, r.height];", element)
+
+    def viewport(self):
+        return self.js("return [document.documentElement.clientWidth,"
+                        " document.documentElement.clientHeight];")
 
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
@@ -137,6 +195,31 @@ class Page(unittest.TestCase):
 
     # The player.
 
+    def press_at(self, x, y, pointer=interaction.POINTER_MOUSE):
+        """A mouse click, or a tap, at x, y of the viewport."""
+        builder = ActionBuilder(self.driver, mouse=PointerInput(pointer, pointer), duration=MOVE_MS)
+        builder.pointer_action.move_to_location(round(x), round(y)).pointer_down().pointer_up()
+        builder.perform()
+        return self.settle()
+
+    def scroll_into_view(self, element):
+        """Scrolls the page with the mouse wheel, as a player would, until the element is whole in
+        the viewport; fails where the page cannot scroll there."""
+        def outside():
+            left, top, width, height = self.drawn(element)
+            view_width, view_height = self.viewport()
+            dx = left if left < 0 else max(left + width - view_width, 0)
+            dy = top if top < 0 else max(top + height - view_height, 0)
+            return round(dx + (dx > 0) - (dx < 0)), round(dy + (dy > 0) - (dy < 0))
+        for _ in range(10):
+            dx, dy = outside()
+            if (dx, dy) == (0, 0):
+                return
+            ActionChains(self.driver).scroll_by_amount(dx, dy).perform()
+            time.sleep(0.05)
+        self.fail(f"cannot scroll to {element.accessible_name}: {self.drawn(element)} "
+                  f"in {self.viewport()}")
+
     def click(self, element, x=None, y=None):
         """A click where the element shows (its middle, or x, y from its top left), on whatever is
         on top there: at a point of the viewport, as WebKitWebDriver moves to no element that a
@@ -145,10 +228,7 @@ class Page(unittest.TestCase):
                                            "return [r.left, r.top, r.width, r.height];", element)
         if x is None:
             x, y = width / 2, height / 2
-        actions = ActionBuilder(self.driver, duration=0)  # the pointer there at once
-        actions.pointer_action.move_to_location(math.floor(left + x), math.floor(top + y)).click()
-        actions.perform()
-        return self.settle()
+        return self.press_at(math.floor(left + x), math.floor(top + y))
 
     def keys(self, *keys):
         ActionChains(self.driver).send_keys(*keys).perform()
@@ -215,11 +295,136 @@ class Page(unittest.TestCase):
                     "const r = DraveloPage.rect(Number(arguments[0].dataset.handle));"
                     "return [r.left, r.top, r.width, r.height];", element)
                 self.assertEqual(drawn, [client_rect[0] + left, client_rect[1] + top, width, height])
-        # The font: at most 12 px, and every label's text fits its rectangle on one line.
-        self.assertLessEqual(float(client.value_of_css_property("font-size").rstrip("px")), 12)
+        # The font: at most 12 px, and every label's text fits its rectangle on one line, as
+        # measured where it is drawn: the size was chosen from those very widths.
+        pixels = int(client.value_of_css_property("font-size").rstrip("px"))
+        self.assertLessEqual(pixels, 12)
         for name in ("标签1", "标签2"):
-            self.assertTrue(self.js("const l = arguments[0]; return l.scrollWidth <= l.clientWidth;",
-                                     self.control(name)), name)
+            with self.subTest(label=name):
+                label = self.control(name)
+                self.assertTrue(self.js("const l = arguments[0];"
+                                         "return l.scrollWidth <= l.clientWidth;", label))
+                text = label.find_element(By.CSS_SELECTOR, "span")
+                measured = self.js("return DraveloPage.textWidth(arguments[0], arguments[1]);",
+                                   pixels, text.text)
+                self.assertEqual(measured, self.drawn(text)[2])
+        # A phone offers its keyboard with the digits first.
+        self.assertEqual(self.control("猜数").get_attribute("inputmode"), "decimal")
+
+    def test_every_control_can_be_reached_and_clicked_whatever_the_viewport(self):
+        # (case, viewport at the load, viewport after it: CSS pixels and device pixels each, on a
+        # touch screen or not). A zoom of 200 % or 300 % halves or thirds an 800x600 viewport.
+        cases = (("zoom 200 %", (800, 600, 1), (400, 300, 2)),
+                 ("zoom 300 %", (800, 600, 1), (267, 200, 3)),
+                 ("320x568", (320, 568, 1), None),
+                 ("a phone turned to portrait", (640, 360, 1, True), (360, 640, 1, True)))
+        for case, at_load, after in cases:
+            with self.subTest(case=case), contextlib.ExitStack() as stack:
+                stack.callback(self.doCleanups)
+                self.emulate(*at_load)
+                self.load(42)
+                if after:
+                    self.emulate(*after)
+                    self.wait_until(lambda: self.js("return [innerWidth, innerHeight];") ==
+                                    list(after[:2]), "the new viewport")
+                touch = len(at_load) > 3
+                frame = self.driver.find_element(By.CSS_SELECTOR, ".dravelo-window")
+                self.wait_until(lambda: self.placed_in_view(frame, touch), "the window in view")
+                # The number is the same, in the window's own pixels.
+                bar = self.control("按钮2")
+                self.assertEqual(self.js("return arguments[0].offsetWidth;", bar), 42)
+                pointer = interaction.POINTER_TOUCH if touch else interaction.POINTER_MOUSE
+
+                def press(name, x=None, y=None):
+                    element = self.control(name) if isinstance(name, str) else name
+                    self.scroll_into_view(element)
+                    left, top, width, height = self.drawn(element)
+                    scale = height / element.size["height"] if element.size["height"] else 1
+                    x = left + (width / 2 if x is None else x * scale)
+                    y = top + (height / 2 if y is None else y * scale)
+                    return self.press_at(x, y, pointer)
+
+                press("按钮2")
+                self.assertEqual(self.focus(), "按钮2")
+                press("猜数", 3, 1)  # its edge and band: the focus stays, tapped or clicked
+                self.assertEqual(self.focus(), "按钮2")
+                press("猜数", 10)
+                self.assertEqual(self.focus(), "猜数")
+                press("作弊")
+                self.assertEqual(self.focus(), "作弊")
+                self.assertEqual(self.control("编辑框1").get_attribute("value"), "42")
+                press("编辑框1", 10)
+                self.assertEqual(self.focus(), "编辑框1")
+                self.assertEqual(press("按钮1"), "box")
+                self.assertEqual(self.keys(Keys.ENTER), "input")
+                self.assertEqual(press(frame.find_element(By.CSS_SELECTOR, ".close-box")), "ended")
+
+    def placed_in_view(self, frame, touch):
+        """Whether the window lies where the page can show every part of it: never at a negative
+        offset on the page, centred where it fits, and on a touch screen as large as fits whole."""
+        left, top, width, height = self.js(
+            "const r = arguments[0].getBoundingClientRect();"
+            "return [r.left + scrollX, r.top + scrollY, r.width, r.height];", frame)
+        view_width, view_height = self.viewport()
+        if touch:
+            fits = width <= view_width + 0.5 and height <= view_height + 0.5
+            largest = abs(width - view_width) < 1 or abs(height - view_height) < 1
+            return fits and largest and abs(left - (view_width - width) // 2) <= 1 and \
+                abs(top - (view_height - height) // 2) <= 1
+        return [width, height] == [380, 250] and \
+            left == max((view_width - 380) // 2, 0) and top == max((view_height - 250) // 2, 0)
+
+    def test_under_forced_colours_the_edges_and_the_bar_stay_visible(self):
+        self.cdp("Emulation.setEmulatedMedia",
+                 features=[{"name": "forced-colors", "value": "active"}])
+        self.addCleanup(self.cdp, "Emulation.setEmulatedMedia", features=[])
+        self.load(42)
+        shot = self.screenshot()
+        client = self.drawn(self.driver.find_element(By.CSS_SELECTOR, ".dravelo-window .client"))
+        face = shot.getpixel((int(client[0]) + 5, int(client[1]) + 150))
+
+        def edge(element):
+            left, top, width, height = (int(value) for value in self.drawn(element))
+            ring = [(x, y) for x in range(left, left + width) for y in (top, top + height - 1)]
+            ring += [(x, y) for y in range(top, top + height) for x in (left, left + width - 1)]
+            return {shot.getpixel(point) for point in ring}
+
+        for name in ("按钮2", "按钮1", "作弊", "猜数"):
+            with self.subTest(control=name):
+                self.assertTrue(edge(self.control(name)) - {face}, "its edge is the face")
+        close = self.driver.find_element(By.CSS_SELECTOR, ".dravelo-window .close-box")
+        left, top, width, height = self.drawn(close)
+        self.assertNotEqual(shot.getpixel((int(left + width / 2), int(top + height / 2))), face,
+                            "the close box's cross")
+        self.assertTrue(edge(close) - {face}, "the close box's edge")
+
+    def test_the_default_look_is_unchanged(self):
+        self.emulate(800, 600)
+        self.load(42)
+        frame = self.driver.find_element(By.CSS_SELECTOR, ".dravelo-window")
+        left, top, width, height = (int(value) for value in self.drawn(frame))
+        look = self.screenshot().crop((left, top, left + width, top + height))
+        version = self.driver.capabilities["browserVersion"].split(".")[0]
+        if os.environ.get("DRAVELO_TAKE_DEFAULT_LOOK"):
+            info = {"chromium": version}
+            look.save(DEFAULT_LOOK, pnginfo=png_info(info))
+            self.skipTest(f"took {DEFAULT_LOOK}")
+        reference = Image.open(DEFAULT_LOOK)
+        if reference.info.get("chromium") != version:
+            self.skipTest(f"{DEFAULT_LOOK.name} was taken with Chromium "
+                          f"{reference.info.get('chromium')}, this is {version}: take it again "
+                          "from the page as it was (DRAVELO_TAKE_DEFAULT_LOOK=1)")
+        difference = ImageChops.difference(look, reference.convert("RGB"))
+        self.assertIsNone(difference.getbbox(), "where the window looks otherwise")
+
+    def test_a_coarse_clock_still_gives_every_number(self):
+        self.before_each_load(COARSE_CLOCK)
+        numbers = set()
+        for _ in range(40):
+            self.load(page=RELEASE_PAGE)
+            numbers.add(self.js("return arguments[0].offsetWidth;", self.control("按钮2")))
+        self.assertGreaterEqual(len(numbers), 20, sorted(numbers))
+        self.assertLessEqual(max(numbers), 99)
 
     def test_the_bar_is_as_wide_as_the_number_drawn(self):
         # The uptime's remainder by 100, over the whole 32-bit cycle.
@@ -363,12 +568,27 @@ class Page(unittest.TestCase):
 
     def test_a_character_outside_gbk_comes_back_unchanged(self):
         self.load(42)
+        # The encoder is ready before the first text leaves the page: not derived in a click.
+        self.wait_until(lambda: self.js("return DraveloGbk.prepared();"),
+                        "the encoder, derived while the page is idle")
         self.keys("한€")  # Hangul is not in GBK; the euro sign is
         self.assertEqual(self.control("猜数").get_attribute("value"), "한€")
         self.click(self.control("按钮1"))
         text = self.driver.find_element(By.ID, self.box().get_attribute("aria-describedby"))
         self.assertEqual(self.shown_text(text), "小了,不是：한€")
         self.answer("ok")
+
+    def test_a_box_closed_before_the_program_asks_gives_its_answer(self):
+        self.load(42)
+        box = self.js("""return DraveloPage.openBox("text", "caption", {
+                             buttons: [["确定", 1], ["取消", 2]], defaultButton: 0,
+                             escapeButton: 1, icon: 0 });""")
+        self.click(self.box().find_elements(By.CSS_SELECTOR, ".box-buttons button")[1])
+        self.assertIsNone(self.box())
+        answer = self.driver.execute_async_script(
+            "const done = arguments[1];"
+            "DraveloPage.boxClosed(arguments[0]).then(done, (error) => done(String(error)));", box)
+        self.assertEqual(answer, 2)
 
     def test_the_fatal_error_box(self):
         self.load(42)
@@ -386,13 +606,13 @@ class Page(unittest.TestCase):
         self.assertEqual(self.ended_code()[0], -1)
 
     def test_the_released_page_plays_from_disk_and_from_a_web_server(self):
-        folder = Path(RELEASE_PAGE).resolve().parent
-        handler = functools.partial(QuietHandler, directory=str(folder))
-        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        thread = threading.Thread(target=server.serve_forever, daemon=True)
-        thread.start()
-        try:
-            served = f"http://127.0.0.1:{server.server_address[1]}/{Path(RELEASE_PAGE).name}"
+        # What the policy refuses while the page loads is seen from a script run before the
+        # page's own, which only Chromium's protocol runs.
+        watching = ENGINE == "chromium"
+        if watching:
+            self.before_each_load(WATCH_POLICY)
+        with serving() as (address, _):
+            served = f"{address}/{Path(RELEASE_PAGE).name}"
             # The last: a browser that cannot decode base64 into bytes by itself, whose page
             # decodes its WebAssembly the other way (made so through Chromium's own protocol).
             wheres = ("file", "http", "file, no Uint8Array.fromBase64")
@@ -418,14 +638,102 @@ class Page(unittest.TestCase):
                     self.click(self.control("作弊"))
                     width = self.control("按钮2").size["width"]
                     self.assertEqual(self.control("编辑框1").get_attribute("value"), str(width))
-        finally:
-            server.shutdown()
-            server.server_close()
+                    # Under its own policy, which refused nothing the game does.
+                    if watching:
+                        self.assertEqual(self.js("return draveloViolations;"), [])
+                    policy = self.driver.find_element(
+                        By.CSS_SELECTOR, 'meta[http-equiv="Content-Security-Policy"]')
+                    self.assertIn("default-src 'none'", policy.get_attribute("content"))
+
+    def test_its_policy_lets_the_page_reach_no_network(self):
+        with serving() as (address, requested):
+            self.load(page=RELEASE_PAGE, served=f"{address}/{Path(RELEASE_PAGE).name}")
+            self.js(WATCH_POLICY)
+            self.js("""
+                fetch("/refused/fetch").catch(() => {});
+                const image = document.createElement("img");
+                image.src = "/refused/image.png";
+                document.body.append(image);
+                const script = document.createElement("script");
+                script.src = "/refused/script.js";
+                document.body.append(script);
+            """)
+            self.wait_until(lambda: len(self.js("return draveloViolations;")) == 3,
+                            "the policy to refuse all three")
+            self.assertEqual(sorted(self.js("return draveloViolations;")),
+                             [f"{address}/refused/{name}"
+                              for name in ("fetch", "image.png", "script.js")])
+            self.assertEqual([path for path in requested if "refused" in path], [])
+
+    def test_a_failure_to_start_says_why(self):
+        no_wasm = "delete globalThis.WebAssembly;"
+        # Bytes that are no WebAssembly module, where the page reads its program.
+        broken = "Uint8Array.fromBase64 = () => new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 9]);"
+        # A server's policy that lets the page's scripts run but compiles no WebAssembly.
+        strict = {"Content-Security-Policy":
+                  "script-src 'unsafe-inline'; style-src 'unsafe-inline'"}
+        cases = (("no WebAssembly", no_wasm, None, "offers no WebAssembly"),
+                 ("refused by a policy", None, strict, "security policy"),
+                 ("does not compile", broken, None, "could not be compiled"),
+                 ("JavaScript off", None, None, "JavaScript is turned off"))
+        for case, script, headers, why in cases:
+            with self.subTest(case=case), contextlib.ExitStack() as stack:
+                stack.callback(self.doCleanups)
+                if script:
+                    self.before_each_load(script)
+                served = None
+                if headers:
+                    address, _ = stack.enter_context(serving(headers))
+                    served = f"{address}/{Path(RELEASE_PAGE).name}"
+                if case == "JavaScript off":
+                    self.cdp("Emulation.setScriptExecutionDisabled", value=True)
+                    self.addCleanup(self.cdp, "Emulation.setScriptExecutionDisabled", value=False)
+                self.load(page=RELEASE_PAGE, served=served, wait=False)
+                message = self.driver.find_elements(By.CSS_SELECTOR, ".failed")
+                self.wait_until(lambda: why in self.driver.find_element(By.ID, "desktop").text,
+                                f"the page to say: {why}")
+                text = self.driver.find_element(By.ID, "desktop").text
+                self.assertIn("游戏无法启动", text)
+                self.assertIn("The game could not start", text)
+                self.assertTrue(any(each.is_displayed() for each in message))
+                self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, ".dravelo-window"), [])
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
+def png_info(texts):
+    info = PngImagePlugin.PngInfo()
+    for key, value in texts.items():
+        info.add_text(key, value)
+    return info
+
+
+@contextlib.contextmanager
+def serving(headers=None):
+    """A web server on 127.0.0.1 for the pages' folder, sending `headers` with every answer; yields
+    its address and the paths asked for, as they come."""
+    requested = []
+
+    class Handler(http.server.SimpleHTTPRequestHandler):
+        def end_headers(self):
+            for name, value in (headers or {}).items():
+                self.send_header(name, value)
+            super().end_headers()
+
+        def log_message(self, *args):
+            pass
+
+        def log_request(self, *args):
+            requested.append(self.path)
+
+    folder = Path(RELEASE_PAGE).resolve().parent
+    server = http.server.ThreadingHTTPServer(
+        ("127.0.0.1", 0), functools.partial(Handler, directory=str(folder)))
+    thread = threading.Thread(target=server.serve_forever, daemon=True)
+    thread.start()
+    try:
+        yield f"http://127.0.0.1:{server.server_address[1]}", requested
+    finally:
+        server.shutdown()
+        server.server_close()
 
 
 if __name__ == "__main__":

@@ -1,7 +1,8 @@
 // Between the core's texts (GBK bytes) and the page's (Unicode). Both directions go through
 // GB18030, which agrees with GBK on every GBK character and encodes every other character too, as
 // the Qt build converts. The browser decodes (TextDecoder); the encoder is the decoder's inverse,
-// derived from it the first time a text leaves the page, so that the two can never disagree.
+// derived from it when the page is idle after start-up (or the first time a text leaves the page,
+// if that comes first), so that the two can never disagree.
 "use strict";
 
 var DraveloGbk = (() => {
@@ -45,10 +46,12 @@ var DraveloGbk = (() => {
     return each;
   }
 
-  function derive() {
-    codes = new Uint32Array(0x10000);
+  // The encoder's table, derived in steps of one lead byte (or one run of four-byte codes) each,
+  // so that the page can derive it a little at a time while idle.
+  function* deriveInSteps() {
+    const table = new Uint32Array(0x10000);
     for (let unit = 0; unit < 0x80; ++unit) {
-      codes[unit] = unit;
+      table[unit] = unit;
     }
     // Two bytes: lead 0x81-0xFE, trail 0x40-0x7E or 0x80-0xFE.
     const trails = [];
@@ -66,10 +69,11 @@ var DraveloGbk = (() => {
       const text = decodeAll(bytes, trails.length);
       for (let i = 0; i < trails.length; ++i) {
         const unit = text.charCodeAt(i);
-        if (unit !== 0xfffd && codes[unit] === 0) {
-          codes[unit] = (lead << 8) | trails[i];
+        if (unit !== 0xfffd && table[unit] === 0) {
+          table[unit] = (lead << 8) | trails[i];
         }
       }
+      yield;
     }
     // Four bytes for the rest of the BMP: 0x81308130 up to 0x8431A439, the first 39420 of them.
     for (let first = 0x81; first <= 0x84; ++first) {
@@ -85,13 +89,30 @@ var DraveloGbk = (() => {
         for (let i = 0; i < n; ++i) {
           // Every one of these is a character, U+FFFD among them.
           const unit = text.charCodeAt(i);
-          if (codes[unit] === 0) {
-            codes[unit] = ((first << 24) | (second << 16) | (bytes[4 * i + 2] << 8) | bytes[4 * i + 3]) >>> 0;
+          if (table[unit] === 0) {
+            table[unit] = ((first << 24) | (second << 16) | (bytes[4 * i + 2] << 8) | bytes[4 * i + 3]) >>> 0;
           }
         }
+        yield;
       }
     }
-    codes[0xe5e5] = 0xa3a0;
+    table[0xe5e5] = 0xa3a0;
+    codes = table;
+  }
+  let derivation = null; // the steps under way
+
+  // Takes steps of the derivation, at least one, while `more()` says so; true once it is done.
+  function derive(more) {
+    if (codes === null) {
+      derivation = derivation || deriveInSteps();
+      do {
+        if (derivation.next().done) {
+          derivation = null;
+          break;
+        }
+      } while (more());
+    }
+    return codes !== null;
   }
 
   // The four bytes of a character beyond the BMP: counted on from 0x90308130 for U+10000.
@@ -117,11 +138,19 @@ var DraveloGbk = (() => {
       }
       return decoder.decode(bytes);
     },
+    // Derives the encoder where it costs the player nothing, and not when the first text leaves
+    // the page: a step at least, and more while `more()` says so (the page asks while idle after
+    // start-up). True once it is derived.
+    prepare(more) {
+      return derive(more);
+    },
+    // Whether the encoder has been derived.
+    prepared() {
+      return codes !== null;
+    },
     // The GB18030 bytes of a text. A lone surrogate, which is no character, becomes '?'.
     encode(text) {
-      if (codes === null) {
-        derive();
-      }
+      derive(() => true);
       const out = [];
       for (let i = 0; i < text.length; ++i) {
         const unit = text.charCodeAt(i);

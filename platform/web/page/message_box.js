@@ -8,12 +8,12 @@
 var DraveloBox = (() => {
   // As classic::BoxIcon numbers them.
   const kIconStop = 1;
-  let count = 0;
 
+  // `number`: the page's number for the box (DraveloPage.openBox), which names its parts.
   // `layout`: { buttons: [[caption, result], ...], defaultButton, escapeButton (-1: none), icon }.
   // A caption's "&" marks its access key, as in a Win32 caption; the key is shown, not the "&".
-  function open(text, caption, layout, done) {
-    const id = `dravelo-box-${++count}`;
+  function open(number, text, caption, layout, done) {
+    const id = `dravelo-box-${number}`;
     const dialog = document.createElement("dialog");
     dialog.className = "dravelo-box";
     dialog.setAttribute("role", "alertdialog");

@@ -25,15 +25,44 @@ var DraveloPage = (() => {
   const elements = new Map(); // handle -> { kind, element, shown, window }
   const queue = [];
   let wakeLoop = null;
-  const boxes = new Map(); // id -> { dialog, resolve }
+  const boxes = new Map(); // id -> the open box ({ dialog, finish })
+  const boxResults = new Map(); // id -> the promise of its result, until the program asks for it
   let nextBox = 1;
   let awaitedBoxes = 0; // boxes the program waits for
   let ended = false;
-  const measure = document.createElement("canvas").getContext("2d");
+  let failed = null; // why the game could not start or go on: { cause, detail }
+  let started = false; // a window of the program has been made
+  let idleWorkPlanned = false; // what the page does once idle after start-up
+  // Touch screens (phones, tablets) get their window scaled to fit; a desktop keeps it 1:1.
+  const touchScreen = matchMedia("(pointer: coarse)");
 
   function font(pixels) {
     return `${pixels}px ${kFontFamily}`;
   }
+
+  // Texts are measured as the windows draw them: in a label of a window's client area, in the
+  // page, by the engine that draws it, with the page's language and font (a canvas apart from the
+  // page may pick another font for them). Never seen.
+  let probe = null;
+  function measuring(pixels) {
+    if (!probe) {
+      const client = document.createElement("div");
+      client.className = "client measure";
+      client.setAttribute("aria-hidden", "true");
+      const label = document.createElement("div");
+      label.className = "label";
+      label.append(document.createElement("span"));
+      // A line of an edit box: its height is the font's, as an inline box of text has it.
+      const line = document.createElement("div");
+      line.append(document.createElement("span"));
+      client.append(label, line);
+      document.getElementById("desktop").append(client);
+      probe = { client, text: label.firstChild, line: line.firstChild };
+    }
+    probe.client.style.font = font(pixels);
+    return probe;
+  }
+  const lineHeights = new Map(); // pixels -> the line height of that font, as measured
 
   function post(event) {
     queue.push(event);
@@ -98,6 +127,44 @@ var DraveloPage = (() => {
     }
   }
 
+  // The page is the windows' screen, and keeps each window where every part of it can be reached:
+  // never at a negative offset (where the viewport is smaller, the page scrolls to the rest). On
+  // a touch screen the window is scaled to the largest size at which it fits whole, centred. Its
+  // own coordinates, and so its controls' sizes, stay as the core set them.
+  function placeWindow(entry, left, top, width, height) {
+    const view = page.viewport();
+    let scale = 1;
+    if (touchScreen.matches && width > 0 && height > 0) {
+      scale = Math.min(view.width / width, view.height / height);
+      left = (view.width - width * scale) / 2;
+      top = (view.height - height * scale) / 2;
+    }
+    place(entry, Math.max(Math.floor(left), 0), Math.max(Math.floor(top), 0), width, height);
+    entry.element.style.transform = scale === 1 ? "" : `scale(${scale})`;
+    entry.client.style.width = `${Math.max(width - 2 * classic.border, 0)}px`;
+    entry.client.style.height = `${Math.max(height - 2 * classic.border - classic.caption, 0)}px`;
+  }
+
+  // A zoom, a rotation, a new size of the browser's window, scroll bars that come or go: each
+  // window is centred again.
+  function arrange() {
+    const view = page.viewport();
+    for (const entry of elements.values()) {
+      if (entry.kind === Kind.window) {
+        placeWindow(entry, (view.width - entry.width) / 2, (view.height - entry.height) / 2,
+                    entry.width, entry.height);
+      }
+    }
+  }
+
+  // Where a pointer went down on an element of the element's own size: the element may be
+  // scaled with its window.
+  function pointAt(event, entry) {
+    const drawn = entry.element.getBoundingClientRect();
+    const scale = entry.height > 0 ? drawn.height / entry.height : 1;
+    return { x: (event.clientX - drawn.left) / scale, y: (event.clientY - drawn.top) / scale };
+  }
+
   function describe(entry, text) {
     entry.element.setAttribute("aria-description", text);
   }
@@ -151,28 +218,37 @@ var DraveloPage = (() => {
     post({ kind: EventKind.key, handle, key, modifiers: modifiersOf(event) });
   }
 
-  // A click leaves the focus where it is, except on a button, or on an edit box's line of text.
-  function onMouseDown(event) {
+  // A click or a tap leaves the focus where it is, except on a button, or on an edit box's line
+  // of text. One rule for every pointer, read where it went down: a browser may move a tap's
+  // mouse events to the middle of what it takes to be the target.
+  function focusStays(event) {
     const handle = handleOf(event.target);
     const entry = elements.get(handle);
     if (!entry) {
-      if (event.target.closest("#desktop")) {
-        event.preventDefault(); // the page's background: the game keeps the keyboard
-      }
-      return;
+      return Boolean(event.target.closest("#desktop")); // the page's background
     }
     if (entry.kind === Kind.button && event.target === entry.element) {
-      return;
+      return false;
     }
     if (entry.kind === Kind.edit) {
-      const y = event.clientY - entry.element.getBoundingClientRect().top;
-      const x = event.clientX - entry.element.getBoundingClientRect().left;
+      const { x, y } = pointAt(event, entry);
       if (y >= entry.lineTop && y < entry.lineTop + entry.lineHeight && x >= classic.editEdge &&
           x < entry.width - classic.editEdge) {
-        return;
+        return false;
       }
     }
-    event.preventDefault();
+    return true;
+  }
+
+  let keepFocus = false; // for the mouse events of the pointer that went down last
+  function onPointerDown(event) {
+    keepFocus = focusStays(event);
+  }
+
+  function onMouseDown(event) {
+    if (keepFocus) {
+      event.preventDefault(); // the game keeps the keyboard
+    }
   }
 
   function makeWindow(handle, title, pixels) {
@@ -225,6 +301,27 @@ var DraveloPage = (() => {
       return { width: document.documentElement.clientWidth, height: document.documentElement.clientHeight };
     },
 
+    // Milliseconds of the page's clock (its time origin and the time since), the low 32 bits.
+    // Where the browser coarsens its clock (privacy settings step it by 16.67 ms and more), its
+    // milliseconds alone take a few values only: when two reads show it stepping by more than a
+    // millisecond, what crypto.getRandomValues gives spreads the result over the step.
+    clock() {
+      const read = () => performance.timeOrigin + performance.now();
+      const first = read();
+      let now = first;
+      // A fine clock steps within microseconds, a coarse one within its step; one that never
+      // steps counts as stepping by a whole cycle of the hidden number.
+      for (let reads = 0; now === first && reads < 5e6; ++reads) {
+        now = read();
+      }
+      const step = now === first ? 100 : now - first;
+      if (step > 1) {
+        const random = crypto.getRandomValues(new Uint32Array(1))[0] / 4294967296;
+        now += random * step;
+      }
+      return Math.floor(now) % 4294967296;
+    },
+
     setFrame(border, caption, editEdge) {
       Object.assign(classic, { border, caption, editEdge });
       const root = document.documentElement.style;
@@ -233,17 +330,22 @@ var DraveloPage = (() => {
     },
 
     textWidth(pixels, text) {
-      measure.font = font(pixels);
-      return measure.measureText(text).width;
+      const { text: span } = measuring(pixels);
+      span.textContent = text;
+      return span.getBoundingClientRect().width;
     },
 
     lineHeight(pixels) {
-      measure.font = font(pixels);
-      const metrics = measure.measureText("Ag");
-      return Math.ceil(metrics.fontBoundingBoxAscent) + Math.ceil(metrics.fontBoundingBoxDescent);
+      if (!lineHeights.has(pixels)) {
+        const { line } = measuring(pixels);
+        line.textContent = "Ag";
+        lineHeights.set(pixels, Math.ceil(line.getBoundingClientRect().height));
+      }
+      return lineHeights.get(pixels);
     },
 
     createWindow(handle, title, left, top, width, height, pixels) {
+      started = true;
       const made = makeWindow(handle, title, pixels);
       const entry = { kind: Kind.window, element: made.frame, caption: made.caption,
                       client: made.client, shown: false, enabled: true, title, pixels };
@@ -253,12 +355,15 @@ var DraveloPage = (() => {
       page.setRect(handle, left, top, width, height);
     },
 
-    createControl(handle, parent, kind, name, left, top, width, height, text, disabled, tabStop) {
+    createControl(handle, parent, kind, name, left, top, width, height, text, disabled) {
       const owner = elements.get(parent);
       let element;
       if (kind === Kind.edit) {
         element = document.createElement("input");
         element.type = "text";
+        // A phone's keyboard with the digits first: a guess is a number. Any text can still be
+        // typed or pasted.
+        element.inputMode = "decimal";
         element.spellcheck = false;
         element.autocomplete = "off";
         element.value = text;
@@ -290,7 +395,6 @@ var DraveloPage = (() => {
       }
       element.className = ["", "edit", "label", "button"][kind];
       element.dataset.handle = handle;
-      element.dataset.tabStop = tabStop ? "1" : "0";
       // The core moves the focus with Tab: the browser's own order has no part in it.
       if (kind !== Kind.label) {
         element.tabIndex = -1;
@@ -367,10 +471,10 @@ var DraveloPage = (() => {
 
     setRect(handle, left, top, width, height) {
       const entry = elements.get(handle);
-      place(entry, left, top, width, height);
       if (entry.kind === Kind.window) {
-        entry.client.style.width = `${Math.max(width - 2 * classic.border, 0)}px`;
-        entry.client.style.height = `${Math.max(height - 2 * classic.border - classic.caption, 0)}px`;
+        placeWindow(entry, left, top, width, height);
+      } else {
+        place(entry, left, top, width, height);
       }
     },
 
@@ -432,12 +536,20 @@ var DraveloPage = (() => {
     },
 
     eventQueued() {
+      if (!idleWorkPlanned) {
+        idleWorkPlanned = true;
+        deriveEncoderWhenIdle(); // not in the player's first guess
+      }
       return queue.length > 0 ? Promise.resolve() : new Promise((resolve) => { wakeLoop = resolve; });
     },
 
     // What the program waits for: "input" in its loop, "box" in a message box, "ended", or ""
-    // while it runs. A test knows from it when the page has done with what it was given.
+    // while it runs; "failed" once it could not start or go on. A test knows from it when the
+    // page has done with what it was given.
     waitingFor() {
+      if (failed) {
+        return "failed";
+      }
       if (ended) {
         return "ended";
       }
@@ -461,25 +573,31 @@ var DraveloPage = (() => {
 
     openBox(text, caption, layout) {
       const id = nextBox++;
-      const box = DraveloBox.open(text, caption, layout, (result) => {
+      let resolve;
+      boxResults.set(id, new Promise((settle) => { resolve = settle; }));
+      boxes.set(id, DraveloBox.open(id, text, caption, layout, (result) => {
         boxes.delete(id);
-        box.resolve(result);
-      });
-      box.closed = new Promise((resolve) => { box.resolve = resolve; });
-      boxes.set(id, box);
+        resolve(result);
+      }));
       return id;
     },
 
+    // The box's result once it has been closed, also when it was closed before the program asked.
     async boxClosed(id) {
+      const result = boxResults.get(id);
+      boxResults.delete(id);
       ++awaitedBoxes;
       try {
-        return await boxes.get(id).closed;
+        return result ? await result : 0;
       } finally {
         --awaitedBoxes;
       }
     },
 
     ended(code) {
+      if (failed) {
+        return;
+      }
       ended = true;
       for (const handle of [...elements.keys()]) {
         page.destroy(handle);
@@ -492,8 +610,118 @@ var DraveloPage = (() => {
     },
   };
 
+  // Work for when the page is idle, where the browser can tell (else a few milliseconds after the
+  // next frame), with how long it may take.
+  function whenIdle(work) {
+    if (typeof requestIdleCallback === "function") {
+      requestIdleCallback(work, { timeout: 1000 });
+    } else {
+      requestAnimationFrame(() => setTimeout(() => {
+        const end = performance.now() + 4;
+        work({ timeRemaining: () => Math.max(end - performance.now(), 0) });
+      }, 0));
+    }
+  }
+
+  // The text encoder, a little at a time while the page is idle after start-up.
+  function deriveEncoderWhenIdle() {
+    whenIdle((deadline) => {
+      if (!DraveloGbk.prepare(() => deadline.timeRemaining() > 1)) {
+        deriveEncoderWhenIdle();
+      }
+    });
+  }
+
+  // Why the game could not start or go on, in Chinese and in English.
+  const kFailures = {
+    noWasm: ["浏览器没有提供 WebAssembly（不支持，或已关闭）。",
+             "this browser offers no WebAssembly (it lacks it, or it is turned off)."],
+    refused: ["浏览器的安全策略不允许运行它的 WebAssembly。",
+              "a security policy of the browser refuses to run its WebAssembly."],
+    compile: ["它的 WebAssembly 无法编译。", "its WebAssembly could not be compiled."],
+    abort: ["程序异常中止。", "the program aborted."],
+  };
+  let wasmRefused = false; // a security policy refused to compile WebAssembly
+
+  function showFailure() {
+    const panel = document.getElementById("failed");
+    const [chinese, english] = kFailures[failed.cause];
+    const [zh, en] = panel.querySelectorAll(".headline");
+    zh.textContent = (started ? "游戏已中止：" : "游戏无法启动：") + chinese;
+    en.textContent = (started ? "The game stopped: " : "The game could not start: ") + english;
+    panel.querySelector(".detail").textContent = failed.detail;
+    panel.dataset.cause = failed.cause;
+    panel.hidden = false;
+  }
+
+  // The program could not start, or aborted: the page says so instead of going blank.
+  function fail(error) {
+    if (failed) {
+      return;
+    }
+    let cause = "abort";
+    if (typeof WebAssembly !== "object") {
+      cause = "noWasm";
+    } else if (wasmRefused) {
+      cause = "refused";
+    } else if (error instanceof WebAssembly.CompileError ||
+               error instanceof WebAssembly.LinkError) {
+      cause = "compile";
+    }
+    failed = { cause, detail: String(error && error.message ? error.message : error) };
+    for (const [, box] of boxes) {
+      box.dialog.remove();
+    }
+    boxes.clear();
+    for (const handle of [...elements.keys()]) {
+      page.destroy(handle);
+    }
+    document.getElementById("ended").hidden = true;
+    showFailure();
+  }
+  page.fail = fail;
+
+  function isProgramError(error) {
+    return typeof WebAssembly === "object" &&
+        (error instanceof WebAssembly.RuntimeError || error instanceof WebAssembly.CompileError ||
+         error instanceof WebAssembly.LinkError);
+  }
+  // Before the program has made its window any error ends the start; after, the program's own.
+  window.addEventListener("error", (event) => {
+    if (!started || isProgramError(event.error)) {
+      fail(event.error || event.message);
+    }
+  });
+  window.addEventListener("unhandledrejection", (event) => {
+    if (!started || isProgramError(event.reason)) {
+      fail(event.reason);
+    }
+  });
+  // A policy's refusal is reported after the error it caused.
+  document.addEventListener("securitypolicyviolation", (event) => {
+    if (event.blockedURI === "wasm-eval" || event.blockedURI === "eval") {
+      wasmRefused = true;
+      if (failed && !started) {
+        failed.cause = "refused";
+        showFailure();
+      }
+    }
+  });
+
   document.addEventListener("keydown", onKeyDown, true);
+  document.addEventListener("pointerdown", onPointerDown, true);
   document.addEventListener("mousedown", onMouseDown, true);
+  // The root element is as large as the viewport less its scroll bars. Only a change counts: the
+  // observer reports the size it first sees too, maybe after the program has placed a window.
+  let arrangedFor = page.viewport();
+  new ResizeObserver(() => {
+    const view = page.viewport();
+    if (view.width !== arrangedFor.width || view.height !== arrangedFor.height) {
+      arrangedFor = view;
+      arrange();
+    }
+  }).observe(document.documentElement);
+  touchScreen.addEventListener("change", arrange);
   window.addEventListener("blur", () => {
     const handle = shownWindow();
     if (handle && boxes.size === 0) {
@@ -516,6 +744,7 @@ var DraveloPage = (() => {
 // has to read), and is decoded here at once for emcc's loader: natively where the browser can,
 // else through atob, whose string a loop copies into bytes.
 var Module = {
+  onAbort: (what) => DraveloPage.fail(what),
   wasmBinary: ((text) => {
     if (typeof Uint8Array.fromBase64 === "function") {
       return Uint8Array.fromBase64(text);
