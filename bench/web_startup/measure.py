@@ -37,7 +37,7 @@ LIMIT_S = 20
 WINDOW_WHOLE = """
 const window_ = document.querySelector(".dravelo-window");
 return Boolean(window_) && !window_.hidden && window_.querySelectorAll(".client > *").length === 7 &&
-    document.activeElement !== null && document.activeElement.getAttribute("aria-label") === "猜数";
+    document.activeElement !== null && document.activeElement.dataset.control === "猜数";
 """
 POLL_S = 0.002
 
@@ -48,13 +48,13 @@ PLAIN_WINDOW = """
 <div class="title-bar" style="height:19px"><img class="title-icon" alt="" src="@ICON@">
 <span class="title-text">Dravelo3.0</span><button class="close-box" aria-label="关闭"></button></div>
 <div class="client" style="top:19px;width:374px;height:225px">
-<input class="edit" aria-label="编辑框1" hidden style="left:64px;top:184px;width:88px;height:18px">
-<button class="button" aria-label="作弊" style="left:176px;top:184px;width:56px;height:16px">作弊</button>
-<button class="button" aria-label="按钮2" style="left:88px;top:56px;width:42px;height:8px"></button>
-<div class="label" aria-label="标签2" style="left:48px;top:48px;width:40px;height:24px"><span>提示：</span></div>
-<button class="button" aria-label="按钮1" style="left:176px;top:72px;width:80px;height:40px">按钮</button>
-<div class="label" aria-label="标签1" style="left:40px;top:8px;width:296px;height:40px"><span>系统已经藏好一个0-99的数，猜猜这个数是多少吧。</span></div>
-<input class="edit" aria-label="猜数" style="left:48px;top:80px;width:96px;height:32px" autofocus>
+<input class="edit" data-control="编辑框1" hidden style="left:64px;top:184px;width:88px;height:18px">
+<button class="button" data-control="作弊" style="left:176px;top:184px;width:56px;height:16px">作弊</button>
+<button class="button" data-control="按钮2" style="left:88px;top:56px;width:42px;height:8px"></button>
+<div class="label" data-control="标签2" style="left:48px;top:48px;width:40px;height:24px"><span>提示：</span></div>
+<button class="button" data-control="按钮1" style="left:176px;top:72px;width:80px;height:40px">按钮</button>
+<div class="label" data-control="标签1" id="plain-标签1" style="left:40px;top:8px;width:296px;height:40px"><span>系统已经藏好一个0-99的数，猜猜这个数是多少吧。</span></div>
+<input class="edit" data-control="猜数" aria-labelledby="plain-标签1" style="left:48px;top:80px;width:96px;height:32px" autofocus>
 </div></div>
 """
 

@@ -84,6 +84,7 @@ class WebPlatform final : public Platform {
     [[nodiscard]] Slot* slot(SystemWindow window);
     [[nodiscard]] SystemWindow top_level_of(SystemWindow window);
     void deliver(const Event& event);
+    void name_edit_boxes(SystemWindow window);
     void set_active(SystemWindow window, bool active);
 
     Clock uptime_;

@@ -37,6 +37,12 @@ EM_JS(void, page_create_control, (int handle, int parent, int kind, const char* 
 });
 EM_JS(void, page_destroy, (int handle), { DraveloPage.destroy(handle); });
 EM_JS(void, page_place_below, (int handle, int above), { DraveloPage.placeBelow(handle, above); });
+EM_JS(int, page_stacking, (int window, int* handles, int capacity), {
+    const order = DraveloPage.stacking(window).slice(0, capacity);
+    HEAP32.set(order, handles >> 2);
+    return order.length;
+});
+EM_JS(void, page_name_by, (int handle, int label), { DraveloPage.nameBy(handle, label); });
 EM_JS(void, page_show, (int handle, bool shown), { DraveloPage.show(handle, shown); });
 EM_JS(bool, page_is_visible, (int handle), { return DraveloPage.isVisible(handle); });
 EM_JS(void, page_set_enabled, (int handle, bool enabled), {
@@ -111,8 +117,30 @@ bool WebPlatform::exists(SystemWindow window) {
 }
 
 void WebPlatform::place_below(SystemWindow control, SystemWindow above) {
-    if (slot(control) != nullptr) {
+    if (const Slot* placed = slot(control)) {
         page_place_below(handle_number(control), slot(above) != nullptr ? handle_number(above) : 0);
+        name_edit_boxes(placed->parent);
+    }
+}
+
+// Each edit box is named for a screen reader by the label that classic::naming_label finds above
+// it in the page's stacking; the page names it by that label's element, so the name follows the
+// label's text.
+void WebPlatform::name_edit_boxes(SystemWindow window) {
+    std::vector<int> stacked(slots_.size());
+    stacked.resize(static_cast<std::size_t>(
+        page_stacking(handle_number(window), stacked.data(), static_cast<int>(stacked.size()))));
+    std::vector<ControlKind> kinds;
+    kinds.reserve(stacked.size());
+    for (const int each : stacked) {
+        const Slot* found = slot(static_cast<SystemWindow>(each));
+        kinds.push_back(found != nullptr ? found->kind : ControlKind::window);
+    }
+    for (std::size_t i = 0; i < stacked.size(); ++i) {
+        if (kinds[i] == ControlKind::edit_box) {
+            const auto label = classic::naming_label(kinds, i);
+            page_name_by(stacked[i], label ? stacked[*label] : 0);
+        }
     }
 }
 

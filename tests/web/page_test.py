@@ -3,7 +3,8 @@
 the keyboard as WebDriver's input actions deliver them) and read from its elements and their
 accessibility attributes. One browser for every test; each test loads the page afresh.
 
-    page_test.py [--engine chromium|firefox|webkit] RELEASE_PAGE TEST_PAGE [unittest options]
+    page_test.py [--engine chromium|firefox|webkit] [--axe AXE_MIN_JS] RELEASE_PAGE TEST_PAGE
+                 [unittest options]
 
 TEST_PAGE is the game with a clock that the test sets (#uptime=N, then draveloTest.uptime).
 Run it inside tests/support/isolated-session, as every GUI test (WebKitGTK needs a display there:
@@ -42,6 +43,7 @@ from selenium.webdriver.webkitgtk.options import Options as WebKitGTKOptions
 
 RELEASE_PAGE = TEST_PAGE = None
 ENGINE = "chromium"
+AXE = None  # axe-core's axe.min.js; without it the test that runs its rules is skipped
 FLAGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
          "--disable-background-networking", "--disable-component-update", "--disable-sync",
          "--window-size=800,600"]
@@ -168,19 +170,16 @@ class Page(unittest.TestCase):
         return self.js("return DraveloPage.waitingFor();")
 
     def control(self, name):
-        return self.driver.find_element(By.CSS_SELECTOR, f'.client [aria-label="{name}"]')
+        return self.driver.find_element(By.CSS_SELECTOR, f'.client [data-control="{name}"]')
 
     def focus(self):
         return self.js("const f = document.activeElement;"
                         "return f && f.closest('.client') && !document.querySelector('dialog[open]')"
-                        " ? f.getAttribute('aria-label') : 'none';")
+                        " ? f.dataset.control : 'none';")
 
     def box(self):
         boxes = self.driver.find_elements(By.CSS_SELECTOR, "dialog[open]")
         return boxes[-1] if boxes else None
-
-    def description(self, element):
-        return element.get_attribute("aria-description")
 
     def shown_text(self, element):
         """The element's text as it shows (WebDriver's element text). WebKitWebDriver's reckoning
@@ -248,9 +247,15 @@ class Page(unittest.TestCase):
             self.keys(how)
 
     def ended_code(self):
+        """The exit code and the text of the end's status, once it has them; the focus is on
+        its button that starts the game again."""
         ended = self.driver.find_element(By.ID, "ended")
         self.assertEqual(ended.get_attribute("role"), "status")
         self.assertTrue(ended.is_displayed())
+        self.wait_until(lambda: self.js("return document.querySelector('#ended .ended-text')"
+                                        ".textContent;"), "the end's status to say it")
+        self.assertEqual(self.js("return document.activeElement;"),
+                         ended.find_element(By.TAG_NAME, "button"))
         return int(ended.get_attribute("data-code")), self.shown_text(ended)
 
     # The tests.
@@ -284,8 +289,8 @@ class Page(unittest.TestCase):
             with self.subTest(control=name):
                 element = self.control(name)
                 self.assertEqual(element.tag_name, tags.get(name, "button"))
-                self.assertEqual(element.accessible_name, name)
-                self.assertEqual(self.description(element), text)
+                self.assertEqual(element.get_attribute("value") if name in ("编辑框1", "猜数")
+                                 else self.shown_text(element), text)
                 drawn = self.js("const r = arguments[0].getBoundingClientRect();"
                                  "return [r.left, r.top, r.width, r.height];", element)
                 # Drawn where the core asked, in the client area: DraveloPage.rect gives the
@@ -426,6 +431,58 @@ class Page(unittest.TestCase):
         self.assertGreaterEqual(len(numbers), 20, sorted(numbers))
         self.assertLessEqual(max(numbers), 99)
 
+    def test_a_screen_reader_names_each_control_as_windows_does(self):
+        """A button by its caption (none for the caption-less bar), a label by its text, an edit
+        box by the label directly above it in the window's stacking (the instructions for the guess
+        box, none for the cheat box on top); no description. The window by its title."""
+        self.load(42)
+        self.click(self.control("作弊"))  # 编辑框1 shown
+        expected = {"编辑框1": ("textbox", ""), "作弊": ("button", "作弊"), "按钮2": ("button", ""),
+                    "标签2": ("generic", ""), "按钮1": ("button", "按钮"),
+                    "标签1": ("generic", ""), "猜数": ("textbox", INSTRUCTIONS)}
+        for name, (role, accessible_name) in expected.items():
+            with self.subTest(control=name):
+                element = self.control(name)
+                if ENGINE == "chromium":  # the roles as the other engines' drivers name them vary
+                    self.assertEqual(element.aria_role, role)
+                self.assertEqual(element.accessible_name, accessible_name)
+                for attribute in ("aria-label", "aria-description", "aria-describedby"):
+                    self.assertIsNone(element.get_attribute(attribute), attribute)
+        # A label is read by its text, which the page shows as it is.
+        self.assertEqual(self.shown_text(self.control("标签2")), "提示：")
+        window = self.driver.find_element(By.CSS_SELECTOR, ".dravelo-window")
+        self.assertEqual(window.accessible_name, "Dravelo3.0")
+        # The guess box's name follows its label's text.
+        self.js("DraveloPage.setText(Number(arguments[0].dataset.handle), '12');",
+                self.control("标签1"))
+        self.assertEqual(self.control("猜数").accessible_name, "12")
+
+    def test_axe_finds_nothing_serious_but_the_nameless_controls_windows_has_too(self):
+        """axe-core's rules over the whole page, with the cheat box shown. The caption-less bar
+        and the cheat box, which no label names, have no accessible name, as on Windows: the only
+        serious findings allowed."""
+        if AXE is None:
+            self.skipTest("no axe-core given (--axe)")
+        self.load(42)
+        self.click(self.control("作弊"))
+        self.js(Path(AXE).read_text(encoding="utf-8"))
+        found = self.driver.execute_async_script("""
+            const done = arguments[0];
+            axe.run(document, { resultTypes: ["violations"] })
+               .then((results) => done(results.violations.map((rule) => ({
+                   rule: rule.id, impact: rule.impact,
+                   where: rule.nodes.map((node) => node.target.join(" ")) }))),
+                     (error) => done(String(error)));
+        """)
+        self.assertIsInstance(found, list, found)
+        serious = {(each["rule"], where) for each in found
+                   if each["impact"] in ("serious", "critical") for where in each["where"]}
+        self.assertEqual(serious, {("button-name", '#dravelo-control-{}'.format(
+                                        self.control("按钮2").get_attribute("data-handle"))),
+                                   ("label", '#dravelo-control-{}'.format(
+                                        self.control("编辑框1").get_attribute("data-handle")))},
+                         found)
+
     def test_the_bar_is_as_wide_as_the_number_drawn(self):
         # The uptime's remainder by 100, over the whole 32-bit cycle.
         for uptime, number in ((4242, 42), (100, 0), (4294967295, 95), (2147483649, 49)):
@@ -441,7 +498,7 @@ class Page(unittest.TestCase):
                 self.click(self.control("猜数"), 10, 16)
                 self.assertEqual(self.focus(), "猜数")
                 self.keys("50")
-                self.assertEqual(self.description(self.control("猜数")), "50")  # kept current
+                self.assertEqual(self.control("猜数").get_attribute("value"), "50")
                 self.assertEqual(self.click(self.control("按钮1")), "box")
                 box = self.box()
                 self.assertEqual(box.get_attribute("role"), "alertdialog")
@@ -490,7 +547,6 @@ class Page(unittest.TestCase):
         self.click(self.control("作弊"))
         self.assertTrue(cheat.is_displayed())
         self.assertEqual(cheat.get_attribute("value"), "17")
-        self.assertEqual(self.description(cheat), "17")
         self.assertEqual(self.js("return arguments[0].selectionStart;", cheat), 0)
         self.click(self.control("作弊"))
         self.assertFalse(cheat.is_displayed())
@@ -552,6 +608,17 @@ class Page(unittest.TestCase):
         for end in ("esc", "close"):
             with self.subTest(end=end):
                 self.load(42)
+                # What a screen reader sees of the status: it shows empty, then says its text,
+                # which a reader announces as a change of a live region.
+                self.js("""
+                    const status = document.getElementById("ended");
+                    const said = status.querySelector(".ended-text");
+                    window.endedSteps = [];
+                    new MutationObserver(() => endedSteps.push(
+                        (status.hidden ? "hidden:" : "shown:") + said.textContent))
+                        .observe(status, { attributes: true, attributeFilter: ["hidden"],
+                                           childList: true, subtree: true, characterData: true });
+                """)
                 if end == "esc":
                     self.assertEqual(self.keys(Keys.ESCAPE), "ended")
                 else:
@@ -561,6 +628,8 @@ class Page(unittest.TestCase):
                 code, text = self.ended_code()
                 self.assertEqual(code, 0)
                 self.assertIn("0", text)
+                self.assertEqual(self.js("return endedSteps;"),
+                                 ["shown:", "shown:游戏已结束，退出代码 0。"])
                 # It offers to start again.
                 self.driver.find_element(By.CSS_SELECTOR, "#ended button").click()
                 self.wait_until(lambda: self.driver.find_elements(By.CSS_SELECTOR, ".dravelo-window"),
@@ -738,8 +807,11 @@ def serving(headers=None):
 
 if __name__ == "__main__":
     arguments = sys.argv[1:]
-    if arguments[:1] == ["--engine"] and len(arguments) > 1:
-        ENGINE = arguments[1]
+    while arguments[:1] in (["--engine"], ["--axe"]) and len(arguments) > 1:
+        if arguments[0] == "--engine":
+            ENGINE = arguments[1]
+        else:
+            AXE = arguments[1]
         arguments = arguments[2:]
     if len(arguments) < 2 or ENGINE not in ("chromium", "firefox", "webkit"):
         sys.exit(__doc__)

@@ -50,19 +50,19 @@ std::string_view key_of(Key key) {
 
 // A control of the game window by its name, which is its accessible name.
 std::string control_selector(std::string_view name) {
-    return ".dravelo-window .client [aria-label=\"" + std::string(name) + "\"]";
+    return ".dravelo-window .client [data-control=\"" + std::string(name) + "\"]";
 }
 
 // What the player sees, read from the page: the focus is a control of the game window only
 // while no box is open, as a box takes the keyboard.
 constexpr std::string_view kObserve = R"(
-  const control = (name) => document.querySelector(`.dravelo-window .client [aria-label="${name}"]`);
+  const control = (name) => document.querySelector(`.dravelo-window .client [data-control="${name}"]`);
   const focused = document.activeElement;
   const inWindow = focused && focused.closest(".dravelo-window .client") &&
                    !document.querySelector("dialog[open]");
   const cheat = control("编辑框1");
   return {
-    focus: inWindow ? focused.getAttribute("aria-label") : "none",
+    focus: inWindow ? focused.dataset.control : "none",
     bar: Math.round(control("按钮2").getBoundingClientRect().width),
     cheatShown: cheat.checkVisibility(),
     cheatText: cheat.value,

@@ -30,7 +30,7 @@ EM_ASYNC_JS(void, let_the_browser_run, (), {
 });
 EM_JS(void, seam_finished, (int code), { SeamPlayer.finish(code); });
 // The handles of a window's controls, the topmost first (later siblings are drawn on top).
-EM_JS(int, page_stacking, (int window, int* handles, int capacity), {
+EM_JS(int, dom_stacking, (int window, int* handles, int capacity), {
     const client = document.querySelector(`.dravelo-window[data-handle="${window}"] .client`);
     const order = client ? [...client.children].map((e) => Number(e.dataset.handle)).reverse() : [];
     order.slice(0, capacity).forEach((handle, i) => { HEAP32[(handles >> 2) + i] = handle; });
@@ -154,8 +154,8 @@ class WebBackend final : public Backend {
 
     std::vector<SystemWindow> stacking(SystemWindow window) override {
         std::array<int, 64> handles{};
-        const int count = page_stacking(static_cast<int>(window), handles.data(),
-                                        static_cast<int>(handles.size()));
+        const int count = dom_stacking(static_cast<int>(window), handles.data(),
+                                       static_cast<int>(handles.size()));
         std::vector<SystemWindow> order;
         order.reserve(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) {

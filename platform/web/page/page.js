@@ -165,10 +165,6 @@ var DraveloPage = (() => {
     return { x: (event.clientX - drawn.left) / scale, y: (event.clientY - drawn.top) / scale };
   }
 
-  function describe(entry, text) {
-    entry.element.setAttribute("aria-description", text);
-  }
-
   // Up and Down move an edit box's caret as Left and Right do: it has one line only.
   function moveSideways(input, forward, extend) {
     const start = input.selectionStart;
@@ -379,7 +375,6 @@ var DraveloPage = (() => {
           }
         });
         element.addEventListener("input", () => {
-          describe(elements.get(handle), element.value);
           post({ kind: EventKind.changed, handle, key: 0, modifiers: 0 });
         });
       } else if (kind === Kind.button) {
@@ -400,12 +395,15 @@ var DraveloPage = (() => {
         element.tabIndex = -1;
         element.disabled = disabled;
       }
-      element.setAttribute("aria-label", name);
+      // The control's name is the program's identifier, for tools and tests; a screen reader
+      // names it as the system would: a button by its caption, a label by its text, an edit box
+      // by the label the backend finds for it (nameBy).
+      element.dataset.control = name;
+      element.id = `dravelo-control-${handle}`;
       element.hidden = true;
       const entry = { kind, element, shown: false, window: parent, enabled: !disabled,
                       line: page.lineHeight(owner.pixels) };
       elements.set(handle, entry);
-      describe(entry, text);
       place(entry, left, top, width, height);
       owner.client.append(element);
     },
@@ -421,6 +419,25 @@ var DraveloPage = (() => {
         }
       }
       entry.element.remove();
+    },
+
+    // A window's controls, the topmost first.
+    stacking(window) {
+      const entry = elements.get(window);
+      // Later siblings are drawn on top.
+      const drawn = entry ? [...entry.client.children] : [];
+      return drawn.reverse().map((each) => Number(each.dataset.handle));
+    },
+
+    // An edit box's accessible name: the text of the label `label`, kept current; none for 0.
+    nameBy(handle, label) {
+      const entry = elements.get(handle);
+      const naming = elements.get(label);
+      if (naming) {
+        entry.element.setAttribute("aria-labelledby", naming.element.id);
+      } else {
+        entry.element.removeAttribute("aria-labelledby");
+      }
     },
 
     placeBelow(handle, above) {
@@ -513,7 +530,6 @@ var DraveloPage = (() => {
           entry.element.textContent = text;
           break;
       }
-      describe(entry, text);
     },
 
     setFocus(handle) {
@@ -603,10 +619,14 @@ var DraveloPage = (() => {
         page.destroy(handle);
       }
       const status = document.getElementById("ended");
-      status.querySelector(".ended-text").textContent = `游戏已结束，退出代码 ${code}。`;
       status.dataset.code = code;
       status.hidden = false;
       status.querySelector("button").focus();
+      // The text comes once the region has been drawn empty: a screen reader announces a change
+      // of a status it already shows, not one that appears with its text.
+      requestAnimationFrame(() => setTimeout(() => {
+        status.querySelector(".ended-text").textContent = `游戏已结束，退出代码 ${code}。`;
+      }, 0));
     },
   };
 
