@@ -18,6 +18,15 @@
 namespace dravelo::win32 {
 namespace {
 
+// A scalar value as UTF-16: one unit, or a surrogate pair beyond U+FFFF.
+std::wstring utf16_of(char32_t point) {
+    if (point < 0x10000) {
+        return std::wstring(1, static_cast<wchar_t>(point));
+    }
+    return {static_cast<wchar_t>(0xD800 + ((point - 0x10000) >> 10)),
+            static_cast<wchar_t>(0xDC00 + ((point - 0x10000) & 0x3FF))};
+}
+
 std::wstring read(std::string_view bytes) {
     const WideText text = from_gbk(bytes);
     return {text.begin(), text.end()};
@@ -101,13 +110,7 @@ TEST(GbkCodec, EveryCharacterComesBackUnderACodeOfItsOwn) {
         if (point >= 0xD800 && point <= 0xDFFF) {
             continue;
         }
-        std::wstring text;
-        if (point < 0x10000) {
-            text = static_cast<wchar_t>(point);
-        } else {
-            text = {static_cast<wchar_t>(0xD800 + ((point - 0x10000) >> 10)),
-                    static_cast<wchar_t>(0xDC00 + ((point - 0x10000) & 0x3FF))};
-        }
+        const std::wstring text = utf16_of(point);
         char bytes[4] = {};
         if (gbk_size(text) > sizeof(bytes)) {
             fault(point, "more than four bytes");
@@ -232,13 +235,7 @@ void add_read(Sha256& digest, std::string_view code) {
 }
 
 void add_written(Sha256& digest, std::uint32_t point) {
-    std::wstring text;
-    if (point < 0x10000) {
-        text = static_cast<wchar_t>(point);
-    } else {
-        text = {static_cast<wchar_t>(0xD800 + ((point - 0x10000) >> 10)),
-                static_cast<wchar_t>(0xDC00 + ((point - 0x10000) & 0x3FF))};
-    }
+    const std::wstring text = utf16_of(point);
     char bytes[8] = {};
     const std::size_t size = gbk_size(text) <= sizeof(bytes) ? to_gbk(text, bytes) : 0;
     digest.add_point(point);

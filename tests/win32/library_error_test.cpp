@@ -12,23 +12,6 @@
 namespace dravelo::win32_tests {
 namespace {
 
-struct BoxSearch {
-    DWORD process_id = 0;
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK find_box(HWND window, LPARAM parameter) {
-    auto* search = reinterpret_cast<BoxSearch*>(parameter);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner == search->process_id && IsWindowVisible(window) != FALSE &&
-        is_class(window, kMessageBoxClass)) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 TEST(LibraryError, ALengthErrorEndsInTheFatalErrorBoxAndExitCodeMinusOne) {
     std::wstring program = wide_of(DRAVELO_LENGTH_ERROR_PROGRAM);
     std::wstring command_line = L'"' + program + L'"';
@@ -39,24 +22,23 @@ TEST(LibraryError, ALengthErrorEndsInTheFatalErrorBoxAndExitCodeMinusOne) {
                                nullptr, nullptr, &startup, &process))
         << "cannot start " << DRAVELO_LENGTH_ERROR_PROGRAM;
 
-    BoxSearch search{process.dwProcessId, nullptr};
+    HWND box = nullptr;
     const bool shown = wait_until(
         [&] {
-            EnumWindows(find_box, reinterpret_cast<LPARAM>(&search));
-            return search.found != nullptr ||
-                   WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0;
+            box = top_window_of(process.dwProcessId, kMessageBoxClass, true);
+            return box != nullptr || WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0;
         },
         kStartTimeoutMs);
-    EXPECT_TRUE(shown && search.found != nullptr) << "no box; the program ended without one";
-    if (search.found != nullptr) {
-        const std::string caption = RemoteGame::caption(search.found);
-        const std::string text = RemoteGame::box_text(search.found);
+    EXPECT_TRUE(shown && box != nullptr) << "no box; the program ended without one";
+    if (box != nullptr) {
+        const std::string caption = RemoteGame::caption(box);
+        const std::string text = RemoteGame::box_text(box);
         std::cout << "the box: \"" << caption << "\"\n" << text << '\n';
         EXPECT_EQ(caption, "错误");
         EXPECT_EQ(text.rfind("运行时出错!\r\n", 0), 0u) << text;
         EXPECT_NE(text.find("错误信息：vector::reserve"), std::string::npos) << text;
         // Wine answers a box's OK button as the player's click would.
-        PostMessageW(search.found, WM_COMMAND, IDOK, 0);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
     }
     EXPECT_EQ(WaitForSingleObject(process.hProcess, kWaitTimeoutMs), WAIT_OBJECT_0)
         << "the program still runs";

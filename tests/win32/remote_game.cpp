@@ -18,14 +18,17 @@ constexpr WORD kMarkerKey = 0x97;
 
 struct WindowSearch {
     DWORD process_id = 0;
+    const wchar_t* class_name = nullptr;
+    bool shown_only = false;
     HWND found = nullptr;
 };
 
-BOOL CALLBACK find_game_window(HWND window, LPARAM parameter) {
+BOOL CALLBACK find_window(HWND window, LPARAM parameter) {
     auto* search = reinterpret_cast<WindowSearch*>(parameter);
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
-    if (owner == search->process_id && is_class(window, kGameWindowClass)) {
+    if (owner == search->process_id && is_class(window, search->class_name) &&
+        (!search->shown_only || IsWindowVisible(window) != FALSE)) {
         search->found = window;
         return FALSE;
     }
@@ -103,6 +106,12 @@ bool is_class(HWND window, const wchar_t* name) {
     return lstrcmpiW(class_of(window).c_str(), name) == 0;
 }
 
+HWND top_window_of(DWORD process_id, const wchar_t* class_name, bool shown_only) {
+    WindowSearch search{process_id, class_name, shown_only, nullptr};
+    EnumWindows(find_window, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 bool wait_until(const std::function<bool()>& done, DWORD timeout_ms) {
     const ULONGLONG start = GetTickCount64();
     while (!done()) {
@@ -130,22 +139,21 @@ RemoteGame::RemoteGame(const std::string& path, const std::string& arguments) {
     }
     try {
         // Up as a player first sees it: shown, active, a control focused.
-        WindowSearch search{process_.dwProcessId, nullptr};
+        HWND found = nullptr;
         const bool shown = wait_until(
             [&] {
                 if (WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0) {
                     return true;
                 }
-                if (search.found == nullptr) {
-                    EnumWindows(find_game_window, reinterpret_cast<LPARAM>(&search));
+                if (found == nullptr) {
+                    found = top_window_of(process_.dwProcessId, kGameWindowClass);
                 }
-                if (search.found == nullptr || IsWindowVisible(search.found) == FALSE) {
+                if (found == nullptr || IsWindowVisible(found) == FALSE) {
                     return false;
                 }
-                const GUITHREADINFO info =
-                    thread_info(GetWindowThreadProcessId(search.found, nullptr));
-                return info.hwndActive == search.found && info.hwndFocus != nullptr &&
-                       IsChild(search.found, info.hwndFocus) != FALSE;
+                const GUITHREADINFO info = thread_info(GetWindowThreadProcessId(found, nullptr));
+                return info.hwndActive == found && info.hwndFocus != nullptr &&
+                       IsChild(found, info.hwndFocus) != FALSE;
             },
             kStartTimeoutMs);
         DWORD code = 0;
@@ -154,13 +162,13 @@ RemoteGame::RemoteGame(const std::string& path, const std::string& arguments) {
                               " before its window was shown");
         }
         if (!shown) {
-            throw GameTrouble(search.found == nullptr
+            throw GameTrouble(found == nullptr
                                   ? program + " showed no window of class " +
                                         utf8_of(kGameWindowClass)
                                   : program + ": the game window never became active with a "
                                               "control focused");
         }
-        window_ = search.found;
+        window_ = found;
         thread_id_ = GetWindowThreadProcessId(window_, nullptr);
         // Shares the game's input state, so that `settle` can read when the game took a key.
         if (AttachThreadInput(GetCurrentThreadId(), thread_id_, TRUE) == FALSE) {

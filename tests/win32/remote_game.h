@@ -38,6 +38,11 @@ inline constexpr DWORD kWaitTimeoutMs = 20'000;
 [[nodiscard]] std::wstring class_of(HWND window);
 [[nodiscard]] bool is_class(HWND window, const wchar_t* name);
 
+// The first top-level window of the process `process_id` of the class `class_name` (shown
+// windows only, with `shown_only`), or none.
+[[nodiscard]] HWND top_window_of(DWORD process_id, const wchar_t* class_name,
+                                 bool shown_only = false);
+
 // Polls `done` until it holds or `timeout_ms` has passed; false when it ran out.
 bool wait_until(const std::function<bool()>& done, DWORD timeout_ms = kWaitTimeoutMs);
 
