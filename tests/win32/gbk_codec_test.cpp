@@ -21,7 +21,7 @@ namespace {
 // A scalar value as UTF-16: one unit, or a surrogate pair beyond U+FFFF.
 std::wstring utf16_of(char32_t point) {
     if (point < 0x10000) {
-        return std::wstring(1, static_cast<wchar_t>(point));
+        return {static_cast<wchar_t>(point)};
     }
     return {static_cast<wchar_t>(0xD800 + ((point - 0x10000) >> 10)),
             static_cast<wchar_t>(0xDC00 + ((point - 0x10000) & 0x3FF))};
