@@ -42,11 +42,13 @@ run: build
 # Every set of tests runs, whatever an earlier one gave; the plain build's CTest summary comes
 # last, then the sets that failed, if any. The Windows tests' Wine sessions (wineserver, Xvfb), one
 # a locale, end with them, passed or not, so that nothing is left running.
-# Lint runs meanwhile, niced: the tests spend most of their time waiting for the programs they
-# drive, and clang-tidy takes the processor they leave. Its findings come after the tests'.
-test: build sanitize-build fuzz-smoke win32-build web-build
+# Lint runs meanwhile, niced: the fuzz smoke run takes one processor and the tests spend most of
+# their time waiting for the programs they drive, and clang-tidy takes what they leave. Its
+# findings come after the tests'.
+test: build sanitize-build fuzz-build win32-build web-build
 	@failed=""; \
 	nice -n 10 tools/lint >build/lint.log 2>&1 & lint=$$!; \
+	$(MAKE) --no-print-directory fuzz-smoke || failed="$$failed fuzz-smoke"; \
 	ctest --preset sanitize || failed="$$failed sanitize"; \
 	ctest --preset win32 || failed="$$failed win32"; \
 	$(MAKE) --no-print-directory wine-stop; \
