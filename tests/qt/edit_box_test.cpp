@@ -29,14 +29,7 @@ void click_at(QWidget* target, QPoint at) {
 // The pixels of the text line drawn in the selection's colour.
 int highlighted_pixels(QWidget* edit_box) {
     const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
-    const QImage image = edit_box->grab().toImage();
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            count += image.pixelColor(x, y) == highlight ? 1 : 0;
-        }
-    }
-    return count;
+    return pixels_of_colour(edit_box->grab().toImage(), highlight);
 }
 
 TEST_F(EditBox, AClickInABandOrOnTheEdgeMovesNoCaretAndTakesNoFocus) {

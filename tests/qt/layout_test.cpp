@@ -182,17 +182,6 @@ TEST_F(Layout, ScreenReadersNameEachControlAsWindowsDoes) {
     EXPECT_EQ(play(), 0);
 }
 
-// The pixels of exactly `colour` in an image.
-int count_of(const QImage& image, const QColor& colour) {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            count += image.pixelColor(x, y) == colour ? 1 : 0;
-        }
-    }
-    return count;
-}
-
 // A dark desktop theme (a GTK dark theme's colours, as its platform theme hands them to Qt),
 // chosen while the game runs: the labels' texts turn to the palette's button-text colour, readable
 // on the dark face; back in the usual palette, every pixel of the labels is as it was.
@@ -213,7 +202,8 @@ TEST_F(Layout, LabelTextsReadInADarkPaletteAndTheUsualOneComesBackUnchanged) {
     then([&] {
         for (std::size_t at = 0; at < labels.size(); ++at) {
             before.at(at) = control(labels.at(at))->grab().toImage();
-            EXPECT_GT(count_of(before.at(at), Qt::black), 0) << "black text in the usual palette";
+            EXPECT_GT(pixels_of_colour(before.at(at), Qt::black), 0)
+                << "black text in the usual palette";
         }
         QApplication::setPalette(dark);
     });
@@ -221,8 +211,9 @@ TEST_F(Layout, LabelTextsReadInADarkPaletteAndTheUsualOneComesBackUnchanged) {
         for (const ControlId id : labels) {
             const QImage image = control(id)->grab().toImage();
             EXPECT_EQ(image.pixelColor(image.width() - 1, 0), dark_face);
-            EXPECT_GT(count_of(image, light_text), 0) << "the text in the palette's ButtonText";
-            EXPECT_EQ(count_of(image, Qt::black), 0) << "black text on the dark face";
+            EXPECT_GT(pixels_of_colour(image, light_text), 0)
+                << "the text in the palette's ButtonText";
+            EXPECT_EQ(pixels_of_colour(image, Qt::black), 0) << "black text on the dark face";
         }
         QApplication::setPalette(usual);
     });

@@ -227,4 +227,14 @@ void QtGame::expect_focus(ControlId id) {
     });
 }
 
+int pixels_of_colour(const QImage& image, const QColor& colour) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            count += image.pixelColor(x, y) == colour ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 } // namespace dravelo::testing

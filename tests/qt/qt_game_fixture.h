@@ -9,6 +9,8 @@
 #include "platform/qt/qt_platform.h"
 #include "tests/qt/player_input.h"
 
+#include <QColor>
+#include <QImage>
 #include <QMessageBox>
 #include <QObject>
 #include <QString>
@@ -92,5 +94,8 @@ class QtGame : public ::testing::Test {
     int idle_ticks_ = 0;
     bool finished_ = false;
 };
+
+// How many pixels of `image` are exactly `colour`.
+[[nodiscard]] int pixels_of_colour(const QImage& image, const QColor& colour);
 
 } // namespace dravelo::testing
