@@ -163,6 +163,14 @@ class Page(unittest.TestCase):
                 self.fail(f"waited in vain for {what}")
             time.sleep(0.005)
 
+    def assert_named(self, element, name):
+        """Engines build and update their accessibility trees after the page changes, some a
+        moment later: a name is right once the tree has caught up, before the patience ends."""
+        deadline = time.monotonic() + PATIENCE
+        while element.accessible_name != name and time.monotonic() < deadline:
+            time.sleep(0.005)
+        self.assertEqual(element.accessible_name, name)
+
     def settle(self):
         """Waits until the game waits for the player again: in its loop, a box, or ended."""
         self.wait_until(lambda: self.js("return DraveloPage.waitingFor();") != "",
@@ -445,7 +453,7 @@ class Page(unittest.TestCase):
                 element = self.control(name)
                 if ENGINE == "chromium":  # the roles as the other engines' drivers name them vary
                     self.assertEqual(element.aria_role, role)
-                self.assertEqual(element.accessible_name, accessible_name)
+                self.assert_named(element, accessible_name)
                 for attribute in ("aria-label", "aria-description", "aria-describedby"):
                     self.assertIsNone(element.get_attribute(attribute), attribute)
         # A label is read by its text, which the page shows as it is.
@@ -455,7 +463,7 @@ class Page(unittest.TestCase):
         # The guess box's name follows its label's text.
         self.js("DraveloPage.setText(Number(arguments[0].dataset.handle), '12');",
                 self.control("标签1"))
-        self.assertEqual(self.control("猜数").accessible_name, "12")
+        self.assert_named(self.control("猜数"), "12")
 
     def test_axe_finds_nothing_serious_but_the_nameless_controls_windows_has_too(self):
         """axe-core's rules over the whole page, with the cheat box shown. The caption-less bar
@@ -502,11 +510,11 @@ class Page(unittest.TestCase):
                 self.assertEqual(self.click(self.control("按钮1")), "box")
                 box = self.box()
                 self.assertEqual(box.get_attribute("role"), "alertdialog")
-                self.assertEqual(box.accessible_name, "信息：")
+                self.assert_named(box, "信息：")
                 text = self.driver.find_element(By.ID, box.get_attribute("aria-describedby"))
                 self.assertEqual(self.shown_text(text), "大了,不是：50")
                 button = box.find_element(By.CSS_SELECTOR, ".box-buttons button")
-                self.assertEqual(button.accessible_name, "确定")
+                self.assert_named(button, "确定")
                 self.assertEqual(len(box.find_elements(By.CSS_SELECTOR, ".box-buttons button")), 1)
                 self.assertEqual(box.find_elements(By.CSS_SELECTOR, ".box-icon"), [])
                 self.assertEqual(self.js("return document.activeElement;"), button)
@@ -664,7 +672,7 @@ class Page(unittest.TestCase):
         self.js("draveloTest.refuseNextBlock = true;")
         self.click(self.control("按钮1"))
         box = self.box()
-        self.assertEqual(box.accessible_name, "错误")
+        self.assert_named(box, "错误")
         self.assertEqual(len(box.find_elements(By.CSS_SELECTOR, ".box-icon.stop")), 1)
         text = self.shown_text(
             self.driver.find_element(By.ID, box.get_attribute("aria-describedby")))
