@@ -49,7 +49,7 @@ void move_focus(LoadedWindow& window, bool forward) {
     const auto current =
         std::find_if(order.begin(), order.end(),
                      [focused](const ControlRecord* r) { return r->system_window == focused; });
-    ControlRecord* next = nullptr;
+    const ControlRecord* next = nullptr;
     if (current == order.end()) {
         next = forward ? order.front() : order.back();
     } else if (forward) {

@@ -41,7 +41,7 @@ LoadedWindow* window_to_reactivate() {
 }
 
 BoxResult show_box(SystemWindow owner, const char* text, const char* caption, std::uint32_t style) {
-    Runtime& state = runtime();
+    const Runtime& state = runtime();
     if (state.quit_posted) {
         return BoxResult::failed; // a quit ends every box at once
     }

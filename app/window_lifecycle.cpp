@@ -139,7 +139,7 @@ void close_window(LoadedWindow& window) {
     window.focus_at_deactivation = SystemWindow::none;
     platform().destroy(frame);
 
-    Runtime& state = runtime();
+    const Runtime& state = runtime();
     for (const LoadedWindow& other : state.windows) {
         if (other.open) {
             return;

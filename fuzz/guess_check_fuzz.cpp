@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -107,8 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     check(left_in_box.empty(), "the guess box was not emptied", guess);
     const std::uint32_t bar_expected = expected.size() == 1 ? hidden : next;
-    check(bar_after == static_cast<std::int32_t>(bar_expected), "the bar has the wrong width",
-          guess);
+    check(std::cmp_equal(bar_after, bar_expected), "the bar has the wrong width", guess);
     check(dravelo::live_block_count() == 0, "a block was left behind", guess);
     return 0;
 }

@@ -30,7 +30,9 @@ template <class T> struct CoreAllocator {
                                       : std::numeric_limits<std::size_t>::max();
         return static_cast<T*>(alloc_memory(bytes));
     }
-    void deallocate(T* memory, std::size_t /*count*/) noexcept { free_memory(memory); }
+    void deallocate(T* memory, std::size_t /*count*/) noexcept {
+        free_memory(static_cast<void*>(memory));
+    }
 
     template <class U> bool operator==(const CoreAllocator<U>& /*other*/) const noexcept {
         return true;

@@ -282,7 +282,7 @@ template <typename Text> ScannedNumber scan_number(Text in) noexcept {
     return number;
 }
 
-#if defined(__i386__)
+#ifdef __i386__
 // fast_float forms short numbers as one product of doubles, on x87 in a register.
 // At the full precision the game computes with, that product is rounded to 64 bits first and to
 // a double's 53 only when stored, which can miss the nearest double by one unit. At double

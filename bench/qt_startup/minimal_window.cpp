@@ -7,7 +7,7 @@
 #include <QWidget>
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    const QApplication app(argc, argv);
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Dravelo3.0"));

@@ -54,6 +54,7 @@
 #include <sys/wait.h>
 #include <time.h> // NOLINT(modernize-deprecated-headers): POSIX declares clock_gettime() here
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -182,7 +183,7 @@ int main(int argc, char* argv[]) {
             ++first;
             break;
         }
-        if (option.size() < 2 || option.substr(0, 2) != "--") {
+        if (option.size() < 2 || !option.starts_with("--")) {
             break;
         }
         if (option == "--stop-at-map") {
@@ -207,7 +208,7 @@ int main(int argc, char* argv[]) {
     if (first >= argc) {
         usage();
     }
-    char** const command = argv + first;
+    char* const* const command = argv + first;
 
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
@@ -322,7 +323,7 @@ int main(int argc, char* argv[]) {
             Frame& frame = frames.emplace_back();
             frame.heard_at = heard_at;
             frame.cpu = cpu_time_of(pid);
-            if (stop_at_frame > 0 && static_cast<int>(frames.size()) >= stop_at_frame) {
+            if (stop_at_frame > 0 && std::cmp_greater_equal(frames.size(), stop_at_frame)) {
                 stopped = true;
                 break;
             }

@@ -50,7 +50,7 @@ class QtSoak final : public QObject {
 
     // The game window is active, no box is open and a control has the focus.
     [[nodiscard]] bool takes_input() const {
-        QWidget* window = platform_.widget(testing::game_window_handle());
+        const QWidget* window = platform_.widget(testing::game_window_handle());
         return window != nullptr && QApplication::activeModalWidget() == nullptr &&
                QApplication::activeWindow() == window && QApplication::focusWidget() != nullptr;
     }
@@ -75,7 +75,7 @@ class QtSoak final : public QObject {
 
     bool perform(Action action, QWindow& window) {
         if (action == Action::cheat) {
-            QWidget* cheat_box = control(gw::编辑框1);
+            const QWidget* cheat_box = control(gw::编辑框1);
             const bool was_shown = cheat_box->isVisible();
             click(gw::作弊);
             return cheat_box->isVisible() != was_shown;
@@ -106,7 +106,7 @@ class QtSoak final : public QObject {
     }
 
     void click(ControlId id) {
-        QWidget* target = control(id);
+        const QWidget* target = control(id);
         QTest::mouseClick(target->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                           target->mapTo(target->window(), target->rect().center()));
     }
@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     dravelo::testing::quiet_offscreen_warnings();
-    QApplication application(argc, argv);
+    const QApplication application(argc, argv);
     std::uint32_t uptime = 12345;
     dravelo::qt::QtPlatform platform([&uptime] { return uptime += 7; });
     const dravelo::soak::QtSoak soak(platform);

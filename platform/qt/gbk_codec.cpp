@@ -9,6 +9,8 @@ namespace {
 
 constexpr char kUtf8ReplacementCharacter[] = "\xEF\xBF\xBD";
 constexpr char kUtf8EuroSign[] = "\xE2\x82\xAC";
+// What iconv returns when it stopped at a byte it could not convert.
+constexpr std::size_t kIconvFailed = static_cast<std::size_t>(-1);
 
 // One iconv conversion; `on_bad_byte` is told about each input byte it cannot convert and
 // appends what stands for it. Returns the output.
@@ -33,7 +35,7 @@ std::string convert(std::string_view input, const char* to, const char* from,
         const std::size_t done = iconv(converter, &in, &in_left, &out, &out_left);
         const int error = errno;
         output.append(buffer, static_cast<std::size_t>(out - buffer));
-        if (done != static_cast<std::size_t>(-1) || error == E2BIG) {
+        if (done != kIconvFailed || error == E2BIG) {
             continue;
         }
         // An invalid or cut-off sequence: stand in for its first byte and go on after it.

@@ -14,7 +14,7 @@ int main(int /*argc*/, char** argv) {
     // The program takes no command line: Qt sees none either.
     int qt_argc = 1;
     char* qt_argv[] = {argv[0], nullptr};
-    QApplication application(qt_argc, qt_argv);
+    const QApplication application(qt_argc, qt_argv);
     dravelo::qt::QtPlatform platform;
     return dravelo::play_game(platform); // -1 is exit status 255
 }

@@ -96,7 +96,7 @@ BoxResult QtPlatform::message_box(SystemWindow owner, const char* text, const ch
     box.activateWindow();
     loop.exec(QEventLoop::DialogExec);
     open_boxes_.erase(std::find(open_boxes_.begin(), open_boxes_.end(), &open));
-    QAbstractButton* const pressed = box.clickedButton();
+    const QAbstractButton* const pressed = box.clickedButton();
     box.hide();
     if (open.ended_by_quit) {
         return BoxResult::failed;

@@ -53,12 +53,12 @@ QtPlatform::QtPlatform(Clock uptime) : uptime_(std::move(uptime)), font_(QApplic
 
 QtPlatform::~QtPlatform() {
     QCoreApplication::instance()->removeEventFilter(this);
-    for (Slot& each : slots_) {
+    for (const Slot& each : slots_) {
         if (each.widget != nullptr && each.widget->isWindow()) {
             delete each.widget.data();
         }
     }
-    for (QPointer<QWidget>& gone : destroyed_) {
+    for (const QPointer<QWidget>& gone : destroyed_) {
         delete gone.data(); // null when Qt has deleted it already
     }
 }

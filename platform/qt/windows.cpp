@@ -352,7 +352,7 @@ std::size_t QtPlatform::get_text(SystemWindow window, char* buffer, std::size_t 
 }
 
 void QtPlatform::set_text(SystemWindow window, const char* text) {
-    Slot* const found = slot(window);
+    const Slot* const found = slot(window);
     if (found == nullptr) {
         return;
     }

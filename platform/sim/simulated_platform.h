@@ -58,6 +58,7 @@ class SimulatedPlatform final : public Platform {
         BoxResult result = BoxResult::ok;
         std::function<void()> while_open; // what the player tries while the box is open
         // When set, the result is the button that this picks among the box's, by its style bits.
+        // NOLINTNEXTLINE(readability-redundant-member-init): tables of boxes may leave it out
         std::function<BoxResult(std::uint32_t style)> button = {};
     };
 

@@ -9,6 +9,7 @@
 // executable.
 namespace __gnu_cxx {
 
+// NOLINTNEXTLINE(misc-use-internal-linkage): it replaces the library's, so the linker must see it
 [[noreturn]] void __verbose_terminate_handler() {
     std::abort();
 }
@@ -21,7 +22,9 @@ namespace __gnu_cxx {
 // one ends the program the one way every failure it cannot recover from does: the core's fatal
 // error, its box with the library's own words, and exit code -1. All of those that libstdc++ keeps
 // in one object, so that none of its own, and nothing they bring, comes back beside these.
-// NOLINTBEGIN(cert-dcl58-cpp): these are libstdc++'s hooks, meant for no-exception programs
+// These are libstdc++'s hooks, meant for programs without exceptions: they live in std and have
+// external linkage, or the library's own would be linked.
+// NOLINTBEGIN(cert-dcl58-cpp,bugprone-std-namespace-modification,misc-use-internal-linkage)
 namespace std {
 
 [[noreturn]] void __throw_bad_exception() {
@@ -54,7 +57,7 @@ namespace std {
 [[noreturn]] void __throw_out_of_range(const char* what) {
     dravelo::fatal_error(what);
 }
-// NOLINTNEXTLINE(cert-dcl50-cpp): variadic as the library declares it
+// NOLINTNEXTLINE(cert-dcl50-cpp,modernize-avoid-variadic-functions): as the library declares it
 [[noreturn]] void __throw_out_of_range_fmt(const char* format, ...) {
     dravelo::fatal_error(format); // unformatted: what it names is enough to find the fault
 }
@@ -72,4 +75,4 @@ namespace std {
 }
 
 } // namespace std
-// NOLINTEND(cert-dcl58-cpp)
+// NOLINTEND(cert-dcl58-cpp,bugprone-std-namespace-modification,misc-use-internal-linkage)

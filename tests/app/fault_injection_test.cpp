@@ -113,8 +113,8 @@ Outcome play(const Stage& stage, int failing) {
 std::size_t size_named_in(const std::string& text) {
     const std::string prefix = gbk("运行时出错!\r\n\r\n错误信息：分配 ");
     const std::string suffix = gbk(" 字节内存失败!\r\n\r\n0, 0\r\n");
-    if (text.size() <= prefix.size() + suffix.size() || text.rfind(prefix, 0) != 0 ||
-        text.compare(text.size() - suffix.size(), suffix.size(), suffix) != 0) {
+    if (text.size() <= prefix.size() + suffix.size() || !text.starts_with(prefix) ||
+        !text.ends_with(suffix)) {
         return 0;
     }
     std::size_t size = 0;

@@ -63,7 +63,7 @@ TEST_P(Startup, BuildsHiddenInReverseOrderThenStacksAndShowsControls) {
         EXPECT_LT(sim.call_index("create_window"), sim.call_index("create_control"));
 
         // Stacked in table order, 编辑框1 on top.
-        std::vector<SystemWindow> top_first(expected.rbegin(), expected.rend());
+        const std::vector<SystemWindow> top_first(expected.rbegin(), expected.rend());
         EXPECT_EQ(sim.stacking(game_window_handle()), top_first);
 
         // Events were held while all this happened, and the controls shown before the window.
@@ -197,6 +197,7 @@ INSTANTIATE_TEST_SUITE_P(ActivationTiming, Startup, ::testing::Bool(), activatio
 } // namespace dravelo::testing
 
 namespace dravelo::testing::got_focus {
+namespace {
 
 // A window that notes its got-focus events and those of its edit box; the box's handler may
 // pass the focus on to the button.
@@ -267,4 +268,5 @@ TEST_P(GotFocus, WhereItsHandlerMovesTheFocusTheFocusStays) {
 
 INSTANTIATE_TEST_SUITE_P(ActivationTiming, GotFocus, ::testing::Bool(), activation_timing);
 
+} // namespace
 } // namespace dravelo::testing::got_focus

@@ -163,14 +163,15 @@ TEST_F(Layout, ScreenReadersNameEachControlAsWindowsDoes) {
             {gw::猜数, QAccessible::EditableText, instructions},
         };
         for (const auto& each : expected) {
-            QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(control(each.id));
+            const QAccessibleInterface* shown =
+                QAccessible::queryAccessibleInterface(control(each.id));
             ASSERT_NE(shown, nullptr);
             SCOPED_TRACE(control(each.id)->objectName().toStdString());
             EXPECT_EQ(shown->role(), each.role);
             EXPECT_EQ(shown->text(QAccessible::Name), each.name);
             EXPECT_EQ(shown->text(QAccessible::Description), "");
         }
-        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(game_window());
+        const QAccessibleInterface* window = QAccessible::queryAccessibleInterface(game_window());
         EXPECT_EQ(window->role(), QAccessible::Window);
         EXPECT_EQ(window->text(QAccessible::Name), readable(game_window_entry().text));
         // A label's text, and so the name of the box it names, kept current.

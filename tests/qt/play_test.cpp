@@ -34,7 +34,7 @@ TEST_F(Play, AWrongGuessThenACorrectOneThenANewNumber) {
     when("the first box", [] { return open_box() != nullptr && open_box()->isVisible(); });
     then([&] {
         // The game window takes no input while the box is open: neither a click nor a key.
-        QWidget* guess_button = control(gw::按钮1);
+        const QWidget* guess_button = control(gw::按钮1);
         QWindow* window = game_window()->windowHandle();
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
                           guess_button->mapTo(game_window(), guess_button->rect().center()));

@@ -111,8 +111,8 @@ void QtGame::advance() {
 }
 
 void QtGame::abandon(const std::string& why) {
-    QWidget* active = QApplication::activeWindow();
-    QWidget* focused = QApplication::focusWidget();
+    const QWidget* active = QApplication::activeWindow();
+    const QWidget* focused = QApplication::focusWidget();
     ADD_FAILURE() << why << " (active window: "
                   << (active != nullptr ? active->metaObject()->className() : "none")
                   << (active != nullptr && active == game_window() ? " (the game window)" : "")
@@ -145,7 +145,7 @@ QMessageBox* QtGame::open_box() {
 
 void QtGame::wait_until_shown() {
     when("the game window shown, active and framed, the focus in a control", [this] {
-        QWidget* window = game_window();
+        const QWidget* window = game_window();
         return window != nullptr && window->isVisible() && QApplication::activeWindow() == window &&
                QApplication::focusWidget() != nullptr &&
                platform.frame_settled(game_window_handle());

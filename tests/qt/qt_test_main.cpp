@@ -9,6 +9,6 @@ int main(int argc, char** argv) {
     int qt_argc = 1;
     char* qt_argv[] = {argv[0], nullptr};
     dravelo::testing::quiet_offscreen_warnings();
-    QApplication application(qt_argc, qt_argv);
+    const QApplication application(qt_argc, qt_argv);
     return RUN_ALL_TESTS();
 }

@@ -172,12 +172,12 @@ void QtDriver::type_text(std::string_view /*control*/, std::string_view text) {
 
 void QtDriver::click(std::string_view name) {
     note_progress();
-    QWidget* target = control(name);
+    const QWidget* target = control(name);
     if (target == nullptr) {
         troubles_.push_back("no control " + std::string(name) + " to click");
         return;
     }
-    QWidget* window = target->window();
+    const QWidget* window = target->window();
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                       target->mapTo(window, target->rect().center()));
     settle();

@@ -36,12 +36,12 @@ class QtBackend final : public Backend {
     }
 
     void click(SystemWindow control) override {
-        QWidget* target = platform_.widget(control);
+        const QWidget* target = platform_.widget(control);
         if (target == nullptr) {
             ADD_FAILURE() << "no widget to click";
             return;
         }
-        QWidget* window = target->window();
+        const QWidget* window = target->window();
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                           target->mapTo(window, target->rect().center()));
     }

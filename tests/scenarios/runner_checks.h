@@ -74,7 +74,7 @@ inline const std::vector<WrongGame>& wrong_games() {
 inline ::testing::AssertionResult parts_at(const std::string& difference, const std::string& file,
                                            int line, const std::string& recorded) {
     const std::string where = file + ':' + std::to_string(line) + ": the game went otherwise\n";
-    if (difference.rfind(where, 0) != 0 ||
+    if (!difference.starts_with(where) ||
         difference.find("\n  recorded: " + recorded + '\n') == std::string::npos) {
         return ::testing::AssertionFailure()
                << "expected to part at " << where << "  recorded: " << recorded << "\ngot:\n"

@@ -18,7 +18,7 @@ using testing::gbk;
 TEST(Blocks, AreCountedFromAllocationToRelease) {
     const std::size_t before = live_block_count();
     char* a = alloc_block(10);
-    char* b = alloc_block(0);
+    const char* b = alloc_block(0);
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     EXPECT_NE(a, b);
@@ -36,7 +36,7 @@ TEST(Blocks, AreCountedFromAllocationToRelease) {
 TEST(Blocks, ReleasingAnythingButALiveBlockDoesNothing) {
     static const char literal[] = "按确定重新获取藏数";
     char on_stack[4] = "abc";
-    char* block = alloc_block(4);
+    const char* block = alloc_block(4);
     const std::size_t live = live_block_count();
 
     free_block(nullptr);
@@ -52,8 +52,8 @@ TEST(Blocks, ReleasingAnythingButALiveBlockDoesNothing) {
 }
 
 TEST(Blocks, AreAlignedForAnyValue) {
-    for (std::size_t size : {1u, 3u, 17u, 64u}) {
-        char* block = alloc_block(size);
+    for (const std::size_t size : {1u, 3u, 17u, 64u}) {
+        const char* block = alloc_block(size);
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % alignof(std::max_align_t), 0u);
         free_block(block);
     }

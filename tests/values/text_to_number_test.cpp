@@ -121,6 +121,7 @@ TEST(TextToNumber, MantissaForms) {
                         {"42.0000001", 42.0000001},
                         {"41.9999998", 41.9999998},
                         {"0.1", 0.1},
+                        // NOLINTNEXTLINE(modernize-use-std-numbers): the digits are the case
                         {"3.141592653589793238", 3.141592653589793238}});
 }
 
@@ -264,7 +265,7 @@ TEST(TextToNumber, AbsentTextReadsAsEmpty) {
 TEST(TextToNumber, LeavesTheTextUnchanged) {
     const std::string original = gbk("　１２．５ｅ２");
     // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy is read, not original
-    std::string text = original;
+    const std::string text = original;
     EXPECT_EQ(text_to_number(text.c_str()), 1250.0);
     EXPECT_EQ(text, original);
 }

@@ -149,7 +149,8 @@ json capabilities_for(Engine engine, const std::string& profile, int width, int 
 // The last lines of a log, for a message.
 std::string tail_of(const std::string& path) {
     std::ifstream file(path);
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
     constexpr std::size_t kShown = 1500;
     return text.size() > kShown ? text.substr(text.size() - kShown) : text;
 }
@@ -207,8 +208,7 @@ Browser::Browser(Engine engine, int width, int height) {
                 if (http("GET", base_ + "/status", nullptr).first == 200) {
                     break;
                 }
-            } catch (const BrowserTrouble&) {
-                // not listening yet
+            } catch (const BrowserTrouble&) { // NOLINT(bugprone-empty-catch): not listening yet
             }
             if (std::chrono::steady_clock::now() > deadline) {
                 throw BrowserTrouble(command.front() + " did not answer");
@@ -237,8 +237,7 @@ void Browser::stop() {
     if (!session_.empty()) {
         try {
             (void)request("DELETE", "/session/" + session_);
-        } catch (const std::exception&) {
-            // the browser goes with its server below
+        } catch (const std::exception&) { // NOLINT(bugprone-empty-catch): it goes with its server
         }
         session_.clear();
     }

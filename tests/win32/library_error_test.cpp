@@ -13,7 +13,7 @@ namespace dravelo::win32_tests {
 namespace {
 
 TEST(LibraryError, ALengthErrorEndsInTheFatalErrorBoxAndExitCodeMinusOne) {
-    std::wstring program = wide_of(DRAVELO_LENGTH_ERROR_PROGRAM);
+    const std::wstring program = wide_of(DRAVELO_LENGTH_ERROR_PROGRAM);
     std::wstring command_line = L'"' + program + L'"';
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);

@@ -81,7 +81,7 @@ TEST(Win32ProgramFolder, TheGameRunsInItsOwnFolderWhateverItsName) {
     const std::wstring folder = scratch.make(L"游戏\\한");
     const std::wstring program = scratch.copy(windows_path(kProgram), folder);
     ASSERT_FALSE(program.empty()) << "cannot copy the game (error " << GetLastError() << ")";
-    UptimeBlock block;
+    const UptimeBlock block;
     ASSERT_TRUE(block.ready()) << block.trouble();
     {
         RemoteGame game(utf8_of(program), block.name());

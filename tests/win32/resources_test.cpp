@@ -85,7 +85,7 @@ std::ostream& operator<<(std::ostream& out, const IconImage& image) {
 // colour and the mask rows.
 std::optional<IconImage> describe_image(std::string_view image) {
     constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1a\n";
-    if (image.substr(0, kPngSignature.size()) == kPngSignature && image.size() > 25) {
+    if (image.starts_with(kPngSignature) && image.size() > 25) {
         // IHDR: width, height, bit depth, colour type; RGBA (6) has four channels.
         const auto depth = static_cast<unsigned char>(image[24]);
         const auto colour_type = static_cast<unsigned char>(image[25]);
