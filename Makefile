@@ -39,24 +39,12 @@ web: web-build
 run: build
 	@build/default/platform/qt/dravelo
 
-# Every set of tests runs, whatever an earlier one gave; the plain build's CTest summary comes
-# last, then the sets that failed, if any. The Windows tests' Wine sessions (wineserver, Xvfb), one
-# a locale, end with them, passed or not, so that nothing is left running.
-# Lint runs meanwhile, niced: the fuzz smoke run takes one processor and the tests spend most of
-# their time waiting for the programs they drive, and clang-tidy takes what they leave. Its
-# findings come after the tests'.
-test: build sanitize-build fuzz-build win32-build web-build
-	@failed=""; \
-	nice -n 10 tools/lint >build/lint.log 2>&1 & lint=$$!; \
-	$(MAKE) --no-print-directory fuzz-smoke || failed="$$failed fuzz-smoke"; \
-	ctest --preset sanitize || failed="$$failed sanitize"; \
-	ctest --preset win32 || failed="$$failed win32"; \
-	$(MAKE) --no-print-directory wine-stop; \
-	ctest --preset web || failed="$$failed web"; \
-	ctest --preset default || failed="$$failed default"; \
-	wait $$lint || failed="$$failed lint"; \
-	cat build/lint.log; \
-	if [ -n "$$failed" ]; then echo "make test: failed in the test sets:$$failed" >&2; exit 1; fi
+# Every build and every set of tests, each set as soon as what it needs is built, beside the next
+# builds; lint beside them, niced. Every stage runs whatever another gave, unless one it needs
+# failed; each one's output comes whole when it ends, and at the end a table says when each
+# started and how long it took (tools/test-stages).
+test: deps
+	@tools/test-stages
 
 .PHONY: lint
 
@@ -90,6 +78,11 @@ fuzz-build: deps
 # A short bounded run from the seed corpus, part of every test run.
 # New inputs go to a scratch folder, so the seed corpus stays as committed.
 fuzz-smoke: fuzz-build
+	$(MAKE) --no-print-directory fuzz-smoke-run
+
+# The same, on the fuzz build as it stands (make test builds it first).
+.PHONY: fuzz-smoke-run
+fuzz-smoke-run:
 	for target in $(FUZZ_TARGETS); do \
 		rm -rf build/fuzz/smoke/$$target && mkdir -p build/fuzz/smoke/$$target && \
 		build/fuzz/fuzz/$${target}_fuzz -runs=$(FUZZ_SMOKE_RUNS) -seed=1 -artifact_prefix=build/fuzz/ \
