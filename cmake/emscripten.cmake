@@ -16,5 +16,9 @@ set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
 set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions")
 
-# Programs that run under node: the host's files as they are, and the exit code passed on.
-set(DRAVELO_NODE_LINK_OPTIONS -sENVIRONMENT=node -sNODERAWFS -sALLOW_MEMORY_GROWTH -sEXIT_RUNTIME)
+# Programs that run under node: the host's files as they are, and the exit code passed on. They
+# are the tests, run once each, so their link leaves out Binaryen's size passes (-O1 after the
+# build type's -Os), which took six sevenths of the link's time; what they test, the code as
+# compiled, is the same.
+set(DRAVELO_NODE_LINK_OPTIONS -sENVIRONMENT=node -sNODERAWFS -sALLOW_MEMORY_GROWTH -sEXIT_RUNTIME
+    -O1)
