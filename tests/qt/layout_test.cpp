@@ -168,7 +168,7 @@ TEST_F(Layout, ScreenReadersNameEachControlAsWindowsDoes) {
             SCOPED_TRACE(control(each.id)->objectName().toStdString());
             EXPECT_EQ(shown->role(), each.role);
             EXPECT_EQ(shown->text(QAccessible::Name), each.name);
-            EXPECT_EQ(shown->text(QAccessible::Description), "");
+            EXPECT_EQ(shown->text(QAccessible::Description), QString());
         }
         QAccessibleInterface* window = QAccessible::queryAccessibleInterface(game_window());
         EXPECT_EQ(window->role(), QAccessible::Window);
@@ -176,7 +176,7 @@ TEST_F(Layout, ScreenReadersNameEachControlAsWindowsDoes) {
         // A label's text, and so the name of the box it names, kept current.
         platform.set_text(handle(gw::标签1), "12");
         EXPECT_EQ(QAccessible::queryAccessibleInterface(control(gw::猜数))->text(QAccessible::Name),
-                  "12");
+                  QStringLiteral("12"));
     });
     press(Qt::Key_Escape);
     EXPECT_EQ(play(), 0);
