@@ -82,6 +82,23 @@ TEST_F(Layout, SevenControlsAtTheirPlacesWithTheirTextsFontsAndColours) {
             }
             EXPECT_EQ(text, readable(entry.text));
         }
+        // As drawn: every control within the window's client area, none over another.
+        const QRect client = game_window()->rect();
+        for (const Entry& entry : game_window_controls()) {
+            const QRect drawn = control(entry.id)->geometry();
+            EXPECT_TRUE(drawn.left() >= client.left() && drawn.top() >= client.top() &&
+                        drawn.x() + drawn.width() <= client.width() &&
+                        drawn.y() + drawn.height() <= client.height())
+                << readable(entry.name).toStdString() << " at " << describe(drawn)
+                << ", out of the client area " << describe(client);
+            for (const Entry& other : game_window_controls()) {
+                EXPECT_TRUE(other.id == entry.id ||
+                            !drawn.intersects(control(other.id)->geometry()))
+                    << readable(entry.name).toStdString() << " at " << describe(drawn)
+                    << " overlaps " << readable(other.name).toStdString() << " at "
+                    << describe(control(other.id)->geometry());
+            }
+        }
 
         // The instructions fit their label, on one line.
         const Entry& instructions = game_window_control(gw::标签1);
