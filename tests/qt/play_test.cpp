@@ -1,4 +1,6 @@
-// Playing the game on the Qt backend: guesses, the cheat toggle, the keyboard, closing.
+// Playing the game on the Qt backend: guesses, the cheat toggle, the keyboard. Ending the game by
+// Esc, Alt+F4 or the close box is played by the scenario files (tests/scenarios/games), as on
+// every backend.
 #include "app/properties.h"
 #include "platform/qt/gbk_codec.h"
 #include "tests/qt/qt_game_fixture.h"
@@ -162,29 +164,6 @@ TEST_F(Play, TabCyclesEnterDoesNothingSpacePressesTheButton) {
     answer_box(utf8("小了,不是：5"));
     expect_focus(gw::按钮1);
     press(Qt::Key_Escape);
-    EXPECT_EQ(play(), 0);
-}
-
-TEST_F(Play, EscFromAnyControlEndsTheGame) {
-    uptimes = {1037};
-    wait_until_shown();
-    press(Qt::Key_Tab);
-    press(Qt::Key_Tab);
-    expect_focus(gw::按钮2);
-    press(Qt::Key_Escape);
-    EXPECT_EQ(play(), 0);
-    EXPECT_EQ(game_window(), nullptr);
-}
-
-TEST_F(Play, TheCloseBoxEndsTheGame) {
-    wait_until_shown();
-    then([&] { game_window()->close(); });
-    EXPECT_EQ(play(), 0);
-}
-
-TEST_F(Play, AltF4EndsTheGame) {
-    wait_until_shown();
-    press(Qt::Key_F4, Qt::AltModifier);
     EXPECT_EQ(play(), 0);
 }
 
