@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iosfwd>
 #include <span>
 #include <string_view>
 
@@ -28,6 +29,12 @@ struct Rect {
     std::int32_t height = 0;
 
     friend bool operator==(const Rect&, const Rect&) = default;
+    // "left,top widthxheight", as a message (a failed check's among them) shows a rectangle.
+    template <typename Char, typename Traits>
+    friend std::basic_ostream<Char, Traits>& operator<<(std::basic_ostream<Char, Traits>& out,
+                                                        const Rect& rect) {
+        return out << rect.left << ',' << rect.top << ' ' << rect.width << 'x' << rect.height;
+    }
 };
 
 struct Size {

@@ -1,6 +1,7 @@
 // What a message box shows of its message: Win32 line breaks, and a message too long for a box
 // on the screen cut to its beginning.
 #include "platform/qt/box_text.h"
+#include "tests/qt/qstring_printer.h"
 
 #include <gtest/gtest.h>
 

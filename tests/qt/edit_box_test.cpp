@@ -68,7 +68,7 @@ TEST_F(EditBox, AClickInABandOrOnTheEdgeMovesNoCaretAndTakesNoFocus) {
             box->setFocus();
         });
     }
-    then([&] { EXPECT_EQ(line_edit(control(gw::猜数))->text(), "12345"); });
+    then([&] { EXPECT_EQ(line_edit(control(gw::猜数))->text(), QStringLiteral("12345")); });
     press(Qt::Key_Escape);
     EXPECT_EQ(play(), 0);
 }
@@ -80,7 +80,7 @@ TEST_F(EditBox, ASelectionIsNotDrawnWhileTheBoxHasNoFocusAndComesBackWithIt) {
     press(Qt::Key_Home, Qt::ShiftModifier);
     then([&] {
         auto* box = line_edit(control(gw::猜数));
-        EXPECT_EQ(box->selectedText(), "12345");
+        EXPECT_EQ(box->selectedText(), QStringLiteral("12345"));
         EXPECT_GT(highlighted_pixels(box), 0) << "the selection is drawn while the box has focus";
         other->setGeometry(0, 0, 100, 100);
         other->show();
@@ -90,7 +90,8 @@ TEST_F(EditBox, ASelectionIsNotDrawnWhileTheBoxHasNoFocusAndComesBackWithIt) {
     then([&] {
         auto* box = line_edit(control(gw::猜数));
         EXPECT_EQ(highlighted_pixels(box), 0) << "a selection drawn without the focus";
-        EXPECT_EQ(box->selectedText(), "12345") << "kept for when the focus comes back";
+        EXPECT_EQ(box->selectedText(), QStringLiteral("12345"))
+            << "kept for when the focus comes back";
         game_window()->windowHandle()->requestActivate();
     });
     when("the game window active again", [&] {
@@ -99,14 +100,14 @@ TEST_F(EditBox, ASelectionIsNotDrawnWhileTheBoxHasNoFocusAndComesBackWithIt) {
     });
     then([&] {
         auto* box = line_edit(control(gw::猜数));
-        EXPECT_EQ(box->selectedText(), "12345");
+        EXPECT_EQ(box->selectedText(), QStringLiteral("12345"));
         EXPECT_GT(highlighted_pixels(box), 0);
         // Tab away and back: the selection is kept, unseen meanwhile, and shown again.
     });
     press(Qt::Key_Tab);
     then([&] {
         EXPECT_EQ(highlighted_pixels(control(gw::猜数)), 0);
-        EXPECT_EQ(line_edit(control(gw::猜数))->selectedText(), "12345");
+        EXPECT_EQ(line_edit(control(gw::猜数))->selectedText(), QStringLiteral("12345"));
     });
     press(Qt::Key_Tab, Qt::ShiftModifier);
     then([&] { EXPECT_GT(highlighted_pixels(control(gw::猜数)), 0); });

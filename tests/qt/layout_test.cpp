@@ -82,6 +82,23 @@ TEST_F(Layout, SevenControlsAtTheirPlacesWithTheirTextsFontsAndColours) {
             }
             EXPECT_EQ(text, readable(entry.text));
         }
+        // As drawn: every control within the window's client area, none over another.
+        const QRect client = game_window()->rect();
+        for (const Entry& entry : game_window_controls()) {
+            const QRect drawn = control(entry.id)->geometry();
+            EXPECT_TRUE(drawn.left() >= client.left() && drawn.top() >= client.top() &&
+                        drawn.x() + drawn.width() <= client.width() &&
+                        drawn.y() + drawn.height() <= client.height())
+                << readable(entry.name).toStdString() << " at " << describe(drawn)
+                << ", out of the client area " << describe(client);
+            for (const Entry& other : game_window_controls()) {
+                EXPECT_TRUE(other.id == entry.id ||
+                            !drawn.intersects(control(other.id)->geometry()))
+                    << readable(entry.name).toStdString() << " at " << describe(drawn)
+                    << " overlaps " << readable(other.name).toStdString() << " at "
+                    << describe(control(other.id)->geometry());
+            }
+        }
 
         // The instructions fit their label, on one line.
         const Entry& instructions = game_window_control(gw::标签1);
@@ -169,7 +186,7 @@ TEST_F(Layout, ScreenReadersNameEachControlAsWindowsDoes) {
             SCOPED_TRACE(control(each.id)->objectName().toStdString());
             EXPECT_EQ(shown->role(), each.role);
             EXPECT_EQ(shown->text(QAccessible::Name), each.name);
-            EXPECT_EQ(shown->text(QAccessible::Description), "");
+            EXPECT_EQ(shown->text(QAccessible::Description), QString());
         }
         const QAccessibleInterface* window = QAccessible::queryAccessibleInterface(game_window());
         EXPECT_EQ(window->role(), QAccessible::Window);
@@ -177,7 +194,7 @@ TEST_F(Layout, ScreenReadersNameEachControlAsWindowsDoes) {
         // A label's text, and so the name of the box it names, kept current.
         platform.set_text(handle(gw::标签1), "12");
         EXPECT_EQ(QAccessible::queryAccessibleInterface(control(gw::猜数))->text(QAccessible::Name),
-                  "12");
+                  QStringLiteral("12"));
     });
     press(Qt::Key_Escape);
     EXPECT_EQ(play(), 0);

@@ -1,4 +1,6 @@
-// Playing the game on the Qt backend: guesses, the cheat toggle, the keyboard, closing.
+// Playing the game on the Qt backend: guesses, the cheat toggle, the keyboard. Ending the game by
+// Esc, Alt+F4 or the close box is played by the scenario files (tests/scenarios/games), as on
+// every backend.
 #include "app/properties.h"
 #include "platform/qt/gbk_codec.h"
 #include "tests/qt/qt_game_fixture.h"
@@ -27,7 +29,7 @@ TEST_F(Play, AWrongGuessThenACorrectOneThenANewNumber) {
     expect_focus(gw::猜数);
     type("50");
     then([&] {
-        EXPECT_EQ(content(control(gw::猜数)), "50");
+        EXPECT_EQ(content(control(gw::猜数)), QStringLiteral("50"));
         EXPECT_EQ(platform.text_length(handle(gw::猜数)), 2u);
     });
     click(gw::按钮1);
@@ -39,12 +41,12 @@ TEST_F(Play, AWrongGuessThenACorrectOneThenANewNumber) {
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
                           guess_button->mapTo(game_window(), guess_button->rect().center()));
         QTest::keyClick(window, 'x');
-        EXPECT_EQ(content(control(gw::猜数)), "50");
+        EXPECT_EQ(content(control(gw::猜数)), QStringLiteral("50"));
         EXPECT_TRUE(QApplication::activeModalWidget() == open_box());
     });
     answer_box(utf8("大了,不是：50"));
     then([&] {
-        EXPECT_EQ(content(control(gw::猜数)), "");
+        EXPECT_EQ(content(control(gw::猜数)), QString());
         EXPECT_EQ(control(gw::按钮2)->width(), 42);
     });
     // The focus goes back to the control that had it when the box took the activation.
@@ -62,7 +64,7 @@ TEST_F(Play, AWrongGuessThenACorrectOneThenANewNumber) {
     answer_box(utf8("正确，就是：42"), BoxAnswer::enter, true);
     answer_box(utf8("按确定重新获取藏数"), BoxAnswer::space);
     then([&] {
-        EXPECT_EQ(content(control(gw::猜数)), "");
+        EXPECT_EQ(content(control(gw::猜数)), QString());
         EXPECT_EQ(control(gw::按钮2)->width(), 81);
         EXPECT_EQ(boxes.size(), 4u);
     });
@@ -89,7 +91,7 @@ TEST_F(Play, TheCheatButtonShowsAndHidesTheNumber) {
     then([&] {
         QWidget* cheat_box = control(gw::编辑框1);
         EXPECT_TRUE(cheat_box->isVisible());
-        EXPECT_EQ(content(cheat_box), "37");
+        EXPECT_EQ(content(cheat_box), QStringLiteral("37"));
         EXPECT_EQ(QApplication::focusWidget(), control(gw::作弊))
             << "a clicked button has the focus";
     });
@@ -103,7 +105,7 @@ TEST_F(Play, TheCheatButtonShowsAndHidesTheNumber) {
     click(gw::作弊);
     then([&] {
         EXPECT_FALSE(control(gw::编辑框1)->isVisible());
-        EXPECT_EQ(content(control(gw::编辑框1)), "37");
+        EXPECT_EQ(content(control(gw::编辑框1)), QStringLiteral("37"));
     });
     press(Qt::Key_Escape);
     EXPECT_EQ(play(), 0);
@@ -153,7 +155,7 @@ TEST_F(Play, TabCyclesEnterDoesNothingSpacePressesTheButton) {
     press(Qt::Key_Enter, Qt::KeypadModifier);
     then([&] {
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "Enter submitted the guess";
-        EXPECT_EQ(content(control(gw::猜数)), "5");
+        EXPECT_EQ(content(control(gw::猜数)), QStringLiteral("5"));
     });
     expect_focus(gw::猜数);
     press(Qt::Key_Tab);
@@ -162,29 +164,6 @@ TEST_F(Play, TabCyclesEnterDoesNothingSpacePressesTheButton) {
     answer_box(utf8("小了,不是：5"));
     expect_focus(gw::按钮1);
     press(Qt::Key_Escape);
-    EXPECT_EQ(play(), 0);
-}
-
-TEST_F(Play, EscFromAnyControlEndsTheGame) {
-    uptimes = {1037};
-    wait_until_shown();
-    press(Qt::Key_Tab);
-    press(Qt::Key_Tab);
-    expect_focus(gw::按钮2);
-    press(Qt::Key_Escape);
-    EXPECT_EQ(play(), 0);
-    EXPECT_EQ(game_window(), nullptr);
-}
-
-TEST_F(Play, TheCloseBoxEndsTheGame) {
-    wait_until_shown();
-    then([&] { game_window()->close(); });
-    EXPECT_EQ(play(), 0);
-}
-
-TEST_F(Play, AltF4EndsTheGame) {
-    wait_until_shown();
-    press(Qt::Key_F4, Qt::AltModifier);
     EXPECT_EQ(play(), 0);
 }
 

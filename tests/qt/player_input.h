@@ -3,6 +3,7 @@
 // window's QWindow, the window system's path, so that a modal box blocks what it should.
 #pragma once
 
+#include "tests/qt/qstring_printer.h"
 #include "tests/scenarios/scenario.h"
 
 #include <QMessageBox>

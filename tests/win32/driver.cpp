@@ -17,10 +17,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 #include <windows.h>
 
@@ -244,28 +247,65 @@ const wchar_t* class_of_kind(ControlKind kind) {
     return L"";
 }
 
-void check_controls(Play& play) {
-    // The single-line edit boxes are at least one line of the default GUI font and two edges
-    // tall.
-    TEXTMETRICW metrics{};
-    HDC const dc = GetDC(nullptr);
-    HGDIOBJ const old_font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, old_font);
-    ReleaseDC(nullptr, dc);
-    const int least_edit = metrics.tmHeight + 2 * GetSystemMetrics(SM_CYEDGE);
+std::string describe(const RECT& rect) {
+    return std::to_string(rect.left) + ',' + std::to_string(rect.top) + ' ' +
+           std::to_string(rect.right - rect.left) + 'x' + std::to_string(rect.bottom - rect.top);
+}
 
+// The height of a line of text in the game's edit boxes, as the system's edit control lays it
+// out: the height of its formatting rectangle (EM_GETRECT), a line of its font cut to what the
+// box shows. The tallest answer is a whole line: the box asked taller than a line (猜数) shows
+// one, and both boxes have the one font of the window's controls. (WM_GETFONT, which would name
+// the font, answers nothing to another process under Wine.) Nothing when no box answers.
+std::optional<int> edit_line_height(Play& play) {
+    int line = 0;
+    for (const Entry& entry : testing::game_window_controls()) {
+        RECT format{};
+        if (entry.kind == ControlKind::edit_box &&
+            SendMessageTimeoutW(play.control(entry.id), EM_GETRECT, 0,
+                                reinterpret_cast<LPARAM>(&format), SMTO_ABORTIFHUNG, kWaitTimeoutMs,
+                                nullptr) != 0) {
+            line = std::max(line, static_cast<int>(format.bottom - format.top));
+        }
+    }
+    return line > 0 ? std::optional<int>(line) : std::nullopt;
+}
+
+// A single-line edit box as the window system shows it: its text area (its client area) one
+// `line` high, in the middle of the box, and the box no taller than the line and its sunken edge
+// unless it was asked taller. The edge is measured across the box, where no band widens it: the
+// window's width less its client area's, one edge each side. Returns the height the box must
+// have.
+int check_edit_box_height(Report& report, const std::string& name, HWND box, int asked, int line) {
+    RECT outer{};
+    GetWindowRect(box, &outer);
+    RECT text_area{};
+    GetClientRect(box, &text_area);
+    MapWindowPoints(box, nullptr, reinterpret_cast<POINT*>(&text_area), 2);
+    const int edge =
+        static_cast<int>(((outer.right - outer.left) - (text_area.right - text_area.left)) / 2);
+    report.expect(edge > 0, name + ": no sunken edge around the text area, " + describe(text_area) +
+                                " in " + describe(outer));
+    report.expect_number(text_area.bottom - text_area.top, line,
+                         name + ": the height of the text area, against a line of text");
+    const long above = text_area.top - outer.top - edge;
+    const long below = outer.bottom - text_area.bottom - edge;
+    report.expect(above >= 0 && below >= 0 && std::abs(above - below) <= 1,
+                  name + ": the text area is not in the middle: " + std::to_string(above) +
+                      " pixels above it, " + std::to_string(below) + " below");
+    return std::max(asked, line + 2 * edge);
+}
+
+void check_controls(Play& play) {
     Report& report = play.report;
+    const std::optional<int> line = edit_line_height(play);
+    report.expect(line.has_value(), "no edit box tells its line height (EM_GETRECT)");
+    RECT client{};
+    GetClientRect(play.game.window(), &client);
+    std::vector<std::pair<std::string, RECT>> placed;
     for (const Entry& entry : testing::game_window_controls()) {
         const std::string name = testing::utf8(entry.name);
         const wchar_t* class_name = class_of_kind(entry.kind);
-        // Where the core asks, in the client area: an edit box at least a line high, 按钮2 as
-        // wide as the number drawn.
-        const Rect& asked = entry.rect;
-        const int height =
-            entry.kind == ControlKind::edit_box ? std::max(asked.height, least_edit) : asked.height;
-        const int width = entry.id == gw::按钮2 ? play.bar() : asked.width;
-        const RECT expected{asked.left, asked.top, asked.left + width, asked.top + height};
         const bool visible = (entry.flags & kVisibleFlag) != 0;
         const bool enabled = (entry.flags & kDisabledFlag) == 0;
         const bool tab_stop = (entry.flags & kTabStopFlag) != 0;
@@ -277,13 +317,32 @@ void check_controls(Play& play) {
         report.expect(is_class(control, class_name), name + ": class " +
                                                          utf8_of(class_of(control)) +
                                                          ", expected " + utf8_of(class_name));
+        // Where the core asks, in the client area: an edit box at least a line and its edges
+        // high, 按钮2 as wide as the number drawn.
+        const Rect& asked = entry.rect;
+        int height = asked.height;
+        if (entry.kind == ControlKind::edit_box && line) {
+            height = check_edit_box_height(report, name, control, asked.height, *line);
+        }
+        const int width = entry.id == gw::按钮2 ? play.bar() : asked.width;
+        const RECT expected{asked.left, asked.top, asked.left + width, asked.top + height};
         const RECT rect = play.game.rect_in_client(control);
         report.expect(EqualRect(&rect, &expected) != FALSE,
-                      name + ": at " + std::to_string(rect.left) + ',' + std::to_string(rect.top) +
-                          ' ' + std::to_string(rect.right - rect.left) + 'x' +
-                          std::to_string(rect.bottom - rect.top) + ", expected " +
-                          std::to_string(expected.left) + ',' + std::to_string(expected.top) + ' ' +
-                          std::to_string(width) + 'x' + std::to_string(height));
+                      name + ": at " + describe(rect) + ", expected " + describe(expected));
+        report.expect(rect.left >= client.left && rect.top >= client.top &&
+                          rect.right <= client.right && rect.bottom <= client.bottom,
+                      name + ": at " + describe(rect) + ", out of the client area " +
+                          describe(client));
+        for (const auto& [other_name, other] : placed) {
+            RECT common{};
+            if (IntersectRect(&common, &rect, &other) != FALSE) {
+                std::string overlap = name;
+                overlap.append(" at ").append(describe(rect)).append(" overlaps ");
+                overlap.append(other_name).append(" at ").append(describe(other));
+                report.fail(overlap);
+            }
+        }
+        placed.emplace_back(name, rect);
         report.expect_text(RemoteGame::text(control), testing::utf8(entry.text),
                            name + ": the text");
         report.expect((IsWindowVisible(control) != FALSE) == visible,
@@ -508,7 +567,8 @@ struct Check {
 
 constexpr Check kChecks[] = {
     {"the game window: title, size, centred, frame", check_window},
-    {"the controls: class, rectangle, text, visibility, tab stop", check_controls},
+    {"the controls: class, rectangle in the client area, text, visibility, tab stop",
+     check_controls},
     {"in code page 936, the texts read by an ANSI program are the game's GBK bytes",
      check_texts_read_as_ansi},
     {"at the start: the bar from 0 to 99, the focus in 猜数", check_start},

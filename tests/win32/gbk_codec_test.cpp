@@ -1,6 +1,9 @@
 // The codec between the core's GBK texts and Windows' UTF-16, in whatever code page the system
-// gives programs that are not Unicode (the tests run in 936 and in 1252).
+// gives programs that are not Unicode (the tests run in 936 and in 1252): the cases that every GBK
+// codec of the game passes (tests/support/gbk_codec_cases.txt), and this codec's own, the whole
+// mapping, which it builds on code page 936 and tables of its own.
 #include "platform/win32/gbk_codec.h"
+#include "tests/support/gbk_codec_cases.h"
 #include "tests/win32/gb18030_reference.h"
 
 #include <array>
@@ -38,55 +41,19 @@ std::string written(std::wstring_view text) {
     return {bytes.begin(), bytes.end()};
 }
 
-TEST(GbkCodec, TheGameTextsAsTheCompilerMadeThem) {
-    // "信息：" as -fexec-charset=GBK writes it.
-    EXPECT_EQ(read("\xD0\xC5\xCF\xA2\xA3\xBA"), L"信息：");
-    EXPECT_EQ(written(L"信息："), "\xD0\xC5\xCF\xA2\xA3\xBA");
-    for (const wchar_t* text :
-         {L"大了,不是：50", L"系统已经藏好一个0-99的数，猜猜这个数是多少吧。",
-          L"按确定重新获取藏数", L"１２．５", L"　", L"分配 12 字节内存失败!"}) {
-        EXPECT_EQ(read(written(text)), text);
-    }
-}
-
-TEST(GbkCodec, AsciiAndTheEmptyText) {
-    EXPECT_EQ(written(L""), "");
-    EXPECT_EQ(read(""), L"");
-    EXPECT_EQ(written(L"abc 123\t\r\n"), "abc 123\t\r\n");
-    EXPECT_EQ(read("abc 123"), L"abc 123");
-}
-
-// Each character in its GB18030 form, both ways: GBK's own, the four-byte codes of the Basic
-// Multilingual Plane at both ends and in between, those beyond it at both ends, and the two-byte
-// codes that GB18030 gives characters where code page 936 has private-use ones.
-TEST(GbkCodec, CharactersOutsideGbkTakeTheirGb18030Codes) {
-    const struct {
-        const wchar_t* text;
-        std::string bytes;
-    } cases[] = {
-        {L"一", "\xD2\xBB"},
-        {L"é", "\xA8\xA6"},              // in GBK
-        {L"\u0080", "\x81\x30\x81\x30"}, // the first four-byte code
-        {L"À", "\x81\x30\x86\x38"},
-        {L"한", "\x83\x36\x84\x33"},
-        {L"\uE76C", "\x83\x36\xC7\x39"}, // private use; code page 936 has it at A2E3
-        {L"\uF8F5", "\x83\x39\xFE\x30"}, // private use; code page 936 has it at 0xFF
-        {L"\uFFFD", "\x84\x31\xA4\x37"},
-        {L"\uFFFF", "\x84\x31\xA4\x39"}, // the last one of the plane
-        {L"\U00010000", "\x90\x30\x81\x30"},
-        {L"😀", "\x94\x39\xFC\x36"},
-        {L"𠀀", "\x95\x32\x82\x36"},
-        {L"\U0010FFFF", "\xE3\x32\x9A\x35"},
-        {L"€", "\xA2\xE3"},
-        {L"ǹ", "\xA8\xBF"},
-        {L"⺁", "\xFE\x50"},
-        {L"a😀b𠀀c", "a\x94\x39\xFC\x36"
-                    "b\x95\x32\x82\x36"
-                    "c"},
-    };
-    for (const auto& each : cases) {
-        EXPECT_EQ(written(each.text), each.bytes) << "U+" << std::hex << int{each.text[0]};
-        EXPECT_EQ(read(each.bytes), each.text) << "U+" << std::hex << int{each.text[0]};
+TEST(GbkCodec, PassesTheCasesOfEveryCodec) {
+    const std::vector<testing::GbkCodecCase> cases =
+        testing::read_gbk_codec_cases(DRAVELO_GBK_CODEC_CASES);
+    ASSERT_FALSE(cases.empty());
+    for (const testing::GbkCodecCase& each : cases) {
+        const std::wstring text(each.text.begin(), each.text.end());
+        if (each.written) {
+            EXPECT_EQ(written(text), each.bytes) << each.where;
+        }
+        // This codec reads each byte after one that starts no character afresh.
+        if (each.read || each.read_afresh) {
+            EXPECT_EQ(read(each.bytes), text) << each.where;
+        }
     }
 }
 
@@ -291,81 +258,6 @@ TEST(GbkCodec, MapsEveryCodeAndCharacterAsTheReferenceDoes) {
         << "the characters up to U+FFFF, written";
     EXPECT_EQ(supplementary.hex(), reference::kSupplementaryCharactersWritten)
         << "the characters from U+10000 on, written";
-}
-
-TEST(GbkCodec, TheSizeIsTheByteLength) {
-    EXPECT_EQ(gbk_size(L"大了50"), 6u);
-    EXPECT_EQ(gbk_size(L"😀1"), 5u);
-    EXPECT_EQ(gbk_size(L""), 0u);
-}
-
-// A lone surrogate holds no character: it reaches the core as '?', and the rest of the text as
-// it was. An edit box takes one from a program or an input method.
-TEST(GbkCodec, ALoneSurrogateBecomesAQuestionMark) {
-    const struct {
-        const char* what;
-        std::wstring text;
-        std::string bytes;
-    } cases[] = {
-        {"a high one between digits",
-         L"1\xD83D"
-         L"2",
-         "1?2"},
-        {"a low one first",
-         L"\xDE00"
-         L"50",
-         "?50"},
-        {"a high one last", L"5\xD83D", "5?"},
-        {"a pair the wrong way round", L"\xDE00\xD83D", "??"},
-        {"a pair the right way round", L"\xD83D\xDE00", "\x94\x39\xFC\x36"},
-    };
-    for (const auto& each : cases) {
-        EXPECT_EQ(written(each.text), each.bytes) << each.what;
-    }
-}
-
-// The core's texts always end at a whole character, but a text cut short must still show: the
-// byte that starts no character becomes U+FFFD, and every byte after it is read afresh.
-TEST(GbkCodec, BytesThatAreNoTextBecomeReplacementCharacters) {
-    const struct {
-        const char* what;
-        std::string bytes;
-        std::wstring text;
-    } cases[] = {
-        {"a lead byte alone", "\x81", L"\uFFFD"},
-        {"a lead byte at the end", "12\xA3", L"12\uFFFD"},
-        {"after a whole character", "\xB4\xF3\xB4", L"大\uFFFD"},
-        {"before digits",
-         "\x81"
-         "50",
-         L"\uFFFD50"},
-        {"before a blank", "\xFE 7", L"\uFFFD 7"},
-        {"never a lead byte",
-         "\xFF"
-         "A",
-         L"\uFFFDA"},
-        {"0x80, code page 936's euro sign", "\x80", L"€"},
-        {"a four-byte code cut after two", "\x81\x30", L"\uFFFD0"},
-        {"two cut ones", "\x81\x30\x81", L"\uFFFD0\uFFFD"},
-        {"a four-byte code past the plane's, before U+10000", "\x84\x31\xA5\x30",
-         L"\uFFFD1\uFFFD0"},
-        {"a four-byte code past U+10FFFF", "\xE3\x32\x9A\x36", L"\uFFFD2\uFFFD6"},
-    };
-    for (const auto& each : cases) {
-        EXPECT_EQ(read(each.bytes), each.text) << each.what;
-    }
-    // What the core would read back: the replacement's own bytes, not the lone byte.
-    EXPECT_EQ(written(read("12\x81")), "12\x84\x31\xA4\x37");
-}
-
-TEST(GbkCodec, LongTexts) {
-    std::wstring many;
-    for (int i = 0; i < 1000; ++i) {
-        many += L"猜😀a";
-    }
-    const std::string bytes = written(many);
-    EXPECT_EQ(bytes.size(), 7000u);
-    EXPECT_EQ(read(bytes), many);
 }
 
 } // namespace
