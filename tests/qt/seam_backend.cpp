@@ -23,16 +23,67 @@ namespace {
 
 // How often the player looks for the box it is to answer.
 constexpr int kTickMs = 2;
-// How long the window system may go on delivering before the backend is taken to be settled.
-constexpr int kSettleMs = 30;
+// Round trips after which a window system that still delivers something each time counts as one
+// that never settles.
+constexpr int kMostRoundTrips = 10'000;
+
+// Counts what Qt delivers, to any object, between two round trips; and sees the marker back.
+class Delivery final : public QObject {
+  public:
+    // Posts the marker behind everything pending, and lets Qt deliver until it is back; true when
+    // nothing else came meanwhile.
+    bool round_trip() {
+        delivered_ = 0;
+        back_ = false;
+        QCoreApplication::postEvent(this, new QEvent(marker_));
+        while (!back_) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        }
+        return delivered_ == 0;
+    }
+
+  protected:
+    bool event(QEvent* event) override {
+        if (event->type() == marker_) {
+            back_ = true;
+            return true;
+        }
+        return QObject::event(event);
+    }
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        // A timer going off is no input; what it makes happen is delivered as events of their own.
+        if (event->type() != marker_ && event->type() != QEvent::Timer) {
+            ++delivered_;
+        }
+        return false;
+    }
+
+  private:
+    static inline const auto marker_ = static_cast<QEvent::Type>(QEvent::registerEventType());
+    int delivered_ = 0;
+    bool back_ = false;
+};
 
 class QtBackend final : public Backend {
   public:
     Platform& platform() override { return platform_; }
 
+    // Settled once a round trip through Qt's queues delivers nothing but its marker. On the
+    // offscreen platform everything the window system has for the program waits in Qt's own
+    // queues, and there is no server that could send more later: the platform plugin queues
+    // activation, focus and exposure in the window system queue at once, and input from QTest is
+    // delivered before its call returns. Each pass of processEvents delivers all that the window
+    // system queue holds, and the posted events queued before the marker; so when the pass that
+    // brings the marker back has delivered nothing else, neither queue held anything. Widgets
+    // that `destroy` has let go are deleted first, as the message loop would delete them.
     void settle() override {
-        QCoreApplication::processEvents();
-        QTest::qWait(kSettleMs);
+        QCoreApplication::instance()->installEventFilter(&delivery_);
+        int trips = 0;
+        do {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        } while (!delivery_.round_trip() && ++trips < kMostRoundTrips);
+        QCoreApplication::instance()->removeEventFilter(&delivery_);
+        EXPECT_LT(trips, kMostRoundTrips) << "the window system never settled";
     }
 
     void click(SystemWindow control) override {
@@ -129,6 +180,7 @@ class QtBackend final : public Backend {
 
     qt::QtPlatform platform_;
     QObject timers_; // the box watches go with the backend
+    Delivery delivery_;
 };
 
 } // namespace

@@ -24,10 +24,18 @@ EM_ASYNC_JS(void, ask_player, (const char* request), {
 EM_JS(void, expect_box, (const char* script), {
     SeamPlayer.expectBox(JSON.parse(UTF8ToString(script)));
 });
-// Lets the browser run the tasks it has pending: input it has yet to hand to the page, focus.
-EM_ASYNC_JS(void, let_the_browser_run, (), {
-    await new Promise((resolve) => setTimeout(resolve, 20));
+// A round trip through the browser's event loop: a frame, and a message posted from it. The frame
+// comes once the browser has handed the page the input it held for it, and the message after the
+// input and focus tasks queued before it, which the browser runs first.
+EM_ASYNC_JS(void, browser_round_trip, (), {
+    await new Promise((resolve) => requestAnimationFrame(() => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => resolve();
+        channel.port2.postMessage(0);
+    }));
 });
+// How many events the program has taken from the page's queue so far.
+EM_JS(int, events_taken, (), { return SeamPlayer.eventsTaken(); });
 EM_JS(void, seam_finished, (int code), { SeamPlayer.finish(code); });
 // The handles of a window's controls, the topmost first (later siblings are drawn on top).
 EM_JS(int, dom_stacking, (int window, int* handles, int capacity), {
@@ -110,10 +118,20 @@ class WebBackend final : public Backend {
 
     Platform& platform() override { return platform_; }
 
-    // What the page queued is delivered as the loop would deliver it.
+    // What the page queued is delivered as the loop would deliver it, until a round trip through
+    // the browser brings nothing more. The harness returns from an action once the browser has
+    // handled its input events (WebDriver waits for the page to take each); what follows from them
+    // in tasks of their own (focus moving, the page's activation) is queued by the end of the
+    // round trip, and what the delivery itself sets off by the end of the next.
     void settle() override {
-        let_the_browser_run();
-        platform_.dispatch_pending();
+        for (;;) {
+            browser_round_trip();
+            const int before = events_taken();
+            platform_.dispatch_pending();
+            if (events_taken() == before) {
+                return;
+            }
+        }
     }
 
     void click(SystemWindow control) override {
