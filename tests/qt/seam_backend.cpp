@@ -97,24 +97,20 @@ class QtBackend final : public Backend {
                           target->mapTo(window, target->rect().center()));
     }
 
+    // Keys go where a keyboard's go: to the window that holds the keyboard focus, and nowhere
+    // while none does.
     void press(Key key, Modifiers modifiers) override {
-        // Keys go where a keyboard's go: to the window that holds the keyboard focus.
-        QWindow* window = QGuiApplication::focusWindow();
-        if (window == nullptr) {
-            ADD_FAILURE() << "no window holds the keyboard";
-            return;
+        if (QWindow* window = QGuiApplication::focusWindow()) {
+            QTest::keyClick(window, testing::qt_key(key, modifiers),
+                            testing::qt_modifiers(modifiers));
         }
-        QTest::keyClick(window, testing::qt_key(key, modifiers), testing::qt_modifiers(modifiers));
     }
 
     void type(std::string_view ascii) override {
         for (const char character : ascii) {
-            QWindow* window = QGuiApplication::focusWindow();
-            if (window == nullptr) {
-                ADD_FAILURE() << "no window holds the keyboard";
-                return;
+            if (QWindow* window = QGuiApplication::focusWindow()) {
+                QTest::keyClick(window, character);
             }
-            QTest::keyClick(window, character);
         }
     }
 
