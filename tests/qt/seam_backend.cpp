@@ -7,14 +7,20 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QColor>
 #include <QGuiApplication>
+#include <QImage>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPalette>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <optional>
 #include <type_traits>
 #include <variant>
 
@@ -155,6 +161,40 @@ class QtBackend final : public Backend {
             std::reverse(order.begin(), order.end()); // Qt keeps a widget's children bottom first
         }
         return order;
+    }
+
+    // The line as the box's own font metrics give it, and the edges as Qt has drawn them: the rows
+    // of the box's picture, down its middle, that are not the white it is filled with. The light
+    // sides of a sunken edge are drawn in the palette's Light, white in many styles: for the
+    // picture the box gets a palette whose Light and Midlight are coloured.
+    std::optional<DrawnEdit> drawn_edit(SystemWindow edit_box) override {
+        auto* const edit = qobject_cast<QLineEdit*>(platform_.widget(edit_box));
+        if (edit == nullptr || !edit->isVisible()) {
+            ADD_FAILURE() << "no edit box shown";
+            return DrawnEdit{};
+        }
+        const QPalette kept = edit->palette();
+        QPalette marked = kept;
+        for (const QPalette::ColorRole role : {QPalette::Light, QPalette::Midlight}) {
+            marked.setColor(role, QColor(Qt::red));
+        }
+        edit->setPalette(marked);
+        const QImage picture = edit->grab().toImage();
+        edit->setPalette(kept);
+        const int x = picture.width() / 2;
+        const QRgb inside = picture.pixel(x, picture.height() / 2);
+        int above = 0;
+        while (above < picture.height() && picture.pixel(x, above) != inside) {
+            ++above;
+        }
+        int below = 0;
+        while (below < picture.height() &&
+               picture.pixel(x, picture.height() - 1 - below) != inside) {
+            ++below;
+        }
+        const double ratio = picture.devicePixelRatio();
+        return DrawnEdit{edit->fontMetrics().height(),
+                         static_cast<std::int32_t>(std::lround((above + below) / ratio))};
     }
 
   private:

@@ -353,10 +353,24 @@ TEST_F(Seam, PlaceBelowStacksTheControls) {
     EXPECT_EQ(backend().stacking(form.window), edit_on_top);
 }
 
-TEST_F(Seam, AnEditBoxIsAtLeastALineAndItsEdgesHigh) {
+// The least height holds one line of the font the box draws its text in, and the box's edges, as
+// the window system draws them: no less, or the text is cut, and no more.
+TEST_F(Seam, AnEditBoxOfTheLeastHeightHoldsALineOfItsFontAndItsEdges) {
+    const Form form = make_form(true);
     const std::int32_t least = platform().minimum_edit_height();
-    EXPECT_GE(least, 8);
-    EXPECT_LE(least, 64);
+    Rect rect = kEditRect;
+    rect.height = least;
+    platform().set_outer_rect(form.edit, rect);
+    backend().settle();
+    const std::optional<DrawnEdit> drawn = backend().drawn_edit(form.edit);
+    if (!drawn) {
+        GTEST_SKIP() << "no window system draws this backend's edit boxes";
+    }
+    EXPECT_GT(drawn->line, 0);
+    EXPECT_GT(drawn->edges, 0);
+    EXPECT_EQ(least, drawn->line + drawn->edges)
+        << "the box draws a line of " << drawn->line << " px between edges of " << drawn->edges
+        << " px";
 }
 
 // Texts.
