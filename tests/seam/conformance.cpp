@@ -571,11 +571,18 @@ TEST_F(Seam, TypingIntoAnEditBoxReportsEachChange) {
     EXPECT_GE(events.count(Kind::key_down, form.edit), 2);
 }
 
-// The core disables the controls the player is not to use, the focused one too: what the player
-// then types or clicks there changes nothing and is reported from neither. (Where the keys go
-// instead is the window system's: to no control, or to the next.)
+// The core makes disabled, or disables, the controls the player is not to use, the focused one
+// too: what the player then types or clicks there changes nothing and is reported from none of
+// them. (Where the keys go instead is the window system's: to no control, or to the next.)
 TEST_F(Seam, ADisabledControlTakesNoInputAndReportsNothing) {
     const Form form = make_form(true);
+    ControlDescription made_disabled = kControls[3];
+    made_disabled.name = "made disabled";
+    made_disabled.id = 5;
+    made_disabled.outer = {150, 90, 80, 30};
+    made_disabled.disabled = true;
+    const SystemWindow made = platform().create_control(form.window, made_disabled);
+    platform().show(made, ShowMode::show_without_activating);
     platform().set_text(form.edit, "12");
     platform().set_enabled(form.button, false);
     platform().set_enabled(form.edit, false); // while it has the focus
@@ -585,15 +592,18 @@ TEST_F(Seam, ADisabledControlTakesNoInputAndReportsNothing) {
     backend().click(form.edit);
     backend().type("34");
     backend().click(form.button);
+    backend().click(made);
     backend().settle();
     EXPECT_EQ(text_of(form.edit), "12");
     EXPECT_EQ(std::count_if(events.reports.begin(), events.reports.end(),
                             [&](const Report& r) {
-                                return r.window == form.edit || r.window == form.button;
+                                return r.window == form.edit || r.window == form.button ||
+                                       r.window == made;
                             }),
               0)
         << "reported from a disabled control: " << events.summary();
     EXPECT_NE(platform().focus(), form.button) << "a disabled button takes no focus";
+    EXPECT_NE(platform().focus(), made) << "a disabled button takes no focus";
     EXPECT_NE(platform().focus(), form.edit) << "a disabled edit box keeps no focus";
 
     // Enabled again, the button takes a click as before.
