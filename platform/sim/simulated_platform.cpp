@@ -95,7 +95,13 @@ void SimulatedPlatform::press(Key key, Modifiers modifiers) {
     } else if (key == Key::f4 && modifiers.alt && !modifiers.ctrl && !modifiers.shift) {
         events().on_close_request(top_level_of(target));
     } else if (exists(target) && window(target).kind == ControlKind::edit_box) {
-        move_caret(at(target), key, modifiers);
+        if (key == Key::space && !modifiers.ctrl && !modifiers.alt) {
+            Window& edit_box = at(target); // types a space, as the system's edit box does
+            edit_box.text.insert(edit_box.caret++, 1, ' ');
+            events().on_content_changed(target);
+        } else {
+            move_caret(at(target), key, modifiers);
+        }
     }
 }
 
@@ -307,6 +313,11 @@ bool SimulatedPlatform::is_visible(SystemWindow handle) {
 void SimulatedPlatform::set_enabled(SystemWindow handle, bool enabled) {
     log("set_enabled", handle);
     at(handle).enabled = enabled;
+    // A disabled window keeps no focus, nor does a control in it: the focus goes nowhere.
+    if (!enabled && focus_ != SystemWindow::none &&
+        (focus_ == handle || top_level_of(focus_) == handle)) {
+        focus_ = SystemWindow::none;
+    }
 }
 
 bool SimulatedPlatform::is_enabled(SystemWindow handle) {

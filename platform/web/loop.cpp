@@ -71,7 +71,9 @@ void WebPlatform::deliver(const Event& event) {
     const Slot* found = slot(target);
     switch (static_cast<EventKind>(event.kind)) {
     case EventKind::click:
-        if (found != nullptr && found->kind == ControlKind::push_button && is_enabled(target)) {
+        // The page queues a click only where its button took one: a disabled button's element
+        // takes none, as a disabled Win32 button takes none.
+        if (found != nullptr && found->kind == ControlKind::push_button) {
             events().on_click(target);
         }
         break;

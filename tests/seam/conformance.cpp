@@ -5,7 +5,52 @@
 #include <array>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <optional>
+#include <ostream>
 #include <string>
+
+namespace dravelo {
+
+static const char* name_of(Key key) {
+    switch (key) {
+    case Key::tab:
+        return "Tab";
+    case Key::escape:
+        return "Esc";
+    case Key::enter:
+        return "Enter";
+    case Key::space:
+        return "Space";
+    case Key::f4:
+        return "F4";
+    case Key::left:
+        return "Left";
+    case Key::right:
+        return "Right";
+    case Key::up:
+        return "Up";
+    case Key::down:
+        return "Down";
+    case Key::home:
+        return "Home";
+    case Key::end:
+        return "End";
+    case Key::other:
+        return "other";
+    }
+    return "?";
+}
+
+// A failure names the window by its number, and the key. Of this file only: where other printers
+// for them are linked in, neither sees the other.
+[[maybe_unused]] static void PrintTo(SystemWindow window, std::ostream* out) {
+    *out << "window " << static_cast<std::uintptr_t>(window);
+}
+[[maybe_unused]] static void PrintTo(Key key, std::ostream* out) {
+    *out << name_of(key);
+}
+
+} // namespace dravelo
 
 namespace dravelo::seam {
 namespace {
@@ -30,6 +75,11 @@ const char* name_of(Kind kind) {
     return "?";
 }
 
+std::string name_of(Key key, Modifiers modifiers) {
+    return std::string(modifiers.ctrl ? "Ctrl+" : "") + (modifiers.shift ? "Shift+" : "") +
+           (modifiers.alt ? "Alt+" : "") + name_of(key);
+}
+
 struct Report {
     Kind kind;
     SystemWindow window;
@@ -44,7 +94,8 @@ class Recorder final : public PlatformEvents {
     explicit Recorder(Platform& platform) : platform_(platform) {}
 
     std::vector<Report> reports;
-    // Answers on_key_down with this, as the core does for the keys its rules take.
+    // Consumes the keys that the core's rules take (Tab and Shift+Tab, Esc, Enter), as the core
+    // does; with false, none.
     bool consume_keys = true;
     // Gives the focus to this control on each activation, as the core does.
     SystemWindow focus_on_activation = SystemWindow::none;
@@ -66,7 +117,7 @@ class Recorder final : public PlatformEvents {
             all += std::string(" ") + name_of(each.kind) + "(" +
                    std::to_string(static_cast<std::uintptr_t>(each.window));
             if (each.kind == Kind::key_down) {
-                all += ", key " + std::to_string(static_cast<int>(each.key));
+                all += ", " + name_of(each.key, each.modifiers);
             }
             all += ")";
         }
@@ -76,7 +127,9 @@ class Recorder final : public PlatformEvents {
     void on_click(SystemWindow button) override { add({Kind::click, button}); }
     bool on_key_down(SystemWindow target, Key key, Modifiers modifiers) override {
         add({Kind::key_down, target, key, modifiers});
-        return consume_keys;
+        const bool shift_at_most = !modifiers.ctrl && !modifiers.alt;
+        return consume_keys && ((key == Key::tab && shift_at_most) ||
+                                ((key == Key::escape || key == Key::enter) && modifiers.none()));
     }
     void on_close_request(SystemWindow window) override { add({Kind::close_request, window}); }
     void on_activated(SystemWindow window) override {
@@ -300,10 +353,24 @@ TEST_F(Seam, PlaceBelowStacksTheControls) {
     EXPECT_EQ(backend().stacking(form.window), edit_on_top);
 }
 
-TEST_F(Seam, AnEditBoxIsAtLeastALineAndItsEdgesHigh) {
+// The least height holds one line of the font the box draws its text in, and the box's edges, as
+// the window system draws them: no less, or the text is cut, and no more.
+TEST_F(Seam, AnEditBoxOfTheLeastHeightHoldsALineOfItsFontAndItsEdges) {
+    const Form form = make_form(true);
     const std::int32_t least = platform().minimum_edit_height();
-    EXPECT_GE(least, 8);
-    EXPECT_LE(least, 64);
+    Rect rect = kEditRect;
+    rect.height = least;
+    platform().set_outer_rect(form.edit, rect);
+    backend().settle();
+    const std::optional<DrawnEdit> drawn = backend().drawn_edit(form.edit);
+    if (!drawn) {
+        GTEST_SKIP() << "no window system draws this backend's edit boxes";
+    }
+    EXPECT_GT(drawn->line, 0);
+    EXPECT_GT(drawn->edges, 0);
+    EXPECT_EQ(least, drawn->line + drawn->edges)
+        << "the box draws a line of " << drawn->line << " px between edges of " << drawn->edges
+        << " px";
 }
 
 // Texts.
@@ -408,11 +475,6 @@ TEST_F(Seam, AClickOnAPushButtonReportsAClickAndFocusesIt) {
     backend().click(form.label);
     backend().settle();
     EXPECT_EQ(events.count(Kind::click), 0) << "a label is no button";
-
-    platform().set_enabled(form.other, false);
-    backend().click(form.other);
-    backend().settle();
-    EXPECT_EQ(events.count(Kind::click), 0) << "a disabled button takes no click";
 }
 
 TEST_F(Seam, SpaceOnTheFocusedButtonReportsAClick) {
@@ -429,41 +491,73 @@ TEST_F(Seam, SpaceOnTheFocusedButtonReportsAClick) {
     EXPECT_EQ(key->key, Key::space);
 }
 
-TEST_F(Seam, KeysAreReportedWhereTheFocusIsAndAConsumedKeyGoesNoFurther) {
+// Every key the seam names, pressed in the focused edit box: reported once, from the box, as that
+// key with its modifiers. Tab, Esc and Enter the core consumes, and nothing more comes of them; of
+// the others, Space types a space and Alt+F4 asks to close the window (the arrows, Home and End
+// move the caret: see below).
+TEST_F(Seam, EveryKeyIsReportedAsItselfWhereTheFocusIs) {
     const Form form = make_form(true);
+    constexpr Modifiers kNone;
+    constexpr Modifiers kShift{false, true, false};
+    constexpr Modifiers kAlt{false, false, true};
     const struct {
         Key key = Key::other;
         Modifiers modifiers;
     } keys[] = {
-        {Key::tab, {}},
-        {Key::tab, {false, true, false}},
-        {Key::escape, {}},
-        {Key::enter, {}},
+        {Key::tab, kNone},   {Key::tab, kShift}, {Key::escape, kNone}, {Key::enter, kNone},
+        {Key::space, kNone}, {Key::f4, kAlt},    {Key::left, kNone},   {Key::right, kNone},
+        {Key::up, kNone},    {Key::down, kNone}, {Key::home, kNone},   {Key::end, kNone},
     };
+    std::string typed;
     for (const auto& each : keys) {
-        SCOPED_TRACE("key " + std::to_string(static_cast<int>(each.key)) +
-                     (each.modifiers.shift ? " with Shift" : ""));
+        SCOPED_TRACE(name_of(each.key, each.modifiers));
         events.reports.clear();
         backend().press(each.key, each.modifiers);
         backend().settle();
-        // Shift going down is a key of its own, which a window system may report too, as other.
-        const auto pressed =
-            std::count_if(events.reports.begin(), events.reports.end(), [&](const Report& r) {
-                return r.kind == Kind::key_down && r.key == each.key;
-            });
-        ASSERT_EQ(pressed, 1) << events.summary();
-        const Report& report =
-            *std::find_if(events.reports.begin(), events.reports.end(), [&](const Report& r) {
-                return r.kind == Kind::key_down && r.key == each.key;
-            });
+        // A modifier going down is a key of its own, which a window system may report too, as
+        // other.
+        const auto named = [](const Report& r) {
+            return r.kind == Kind::key_down && r.key != Key::other;
+        };
+        ASSERT_EQ(std::count_if(events.reports.begin(), events.reports.end(), named), 1)
+            << events.summary();
+        const Report& report = *std::find_if(events.reports.begin(), events.reports.end(), named);
+        EXPECT_EQ(report.key, each.key) << events.summary();
         EXPECT_EQ(report.window, form.edit);
-        EXPECT_EQ(report.key, each.key);
         EXPECT_EQ(report.modifiers.shift, each.modifiers.shift);
-        EXPECT_FALSE(report.modifiers.ctrl);
-        EXPECT_FALSE(report.modifiers.alt);
-        EXPECT_EQ(platform().focus(), form.edit) << "the key was consumed: the focus stays";
-        EXPECT_EQ(events.count(Kind::close_request), 0) << "the key was consumed";
-        EXPECT_EQ(text_of(form.edit), "");
+        EXPECT_EQ(report.modifiers.ctrl, each.modifiers.ctrl);
+        EXPECT_EQ(report.modifiers.alt, each.modifiers.alt);
+        if (each.key == Key::space) {
+            typed += ' ';
+        }
+        EXPECT_EQ(platform().focus(), form.edit) << "the focus stays in the box";
+        EXPECT_EQ(text_of(form.edit), typed);
+        EXPECT_EQ(events.count(Kind::close_request), each.key == Key::f4 ? 1 : 0)
+            << events.summary();
+        EXPECT_EQ(events.count(Kind::close_request, form.window), events.count(Kind::close_request))
+            << "only the window asks to close";
+    }
+}
+
+// The keys that move an edit box's caret, each followed by a character typed where it went: Up
+// goes back as Left does and Down on as Right does, the box having one line.
+TEST_F(Seam, TheEditingKeysMoveTheCaretWhereTheTextIsTyped) {
+    const Form form = make_form(true);
+    backend().type("13");
+    const struct {
+        Key key = Key::other;
+        const char* then_typed = "";
+        const char* text = "";
+    } steps[] = {
+        {Key::home, "a", "a13"},  {Key::end, "z", "a13z"},      {Key::left, "b", "a13bz"},
+        {Key::up, "c", "a13cbz"}, {Key::right, "d", "a13cbdz"}, {Key::down, "e", "a13cbdze"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(name_of(step.key)) + ", then " + step.then_typed);
+        backend().press(step.key, {});
+        backend().type(step.then_typed);
+        backend().settle();
+        ASSERT_EQ(text_of(form.edit), step.text) << events.summary();
     }
 }
 
@@ -475,6 +569,72 @@ TEST_F(Seam, TypingIntoAnEditBoxReportsEachChange) {
     EXPECT_EQ(text_of(form.edit), "12");
     EXPECT_EQ(events.count(Kind::changed, form.edit), 2) << events.summary();
     EXPECT_GE(events.count(Kind::key_down, form.edit), 2);
+}
+
+// The core makes disabled, or disables, the controls the player is not to use, the focused one
+// too: what the player then types or clicks there changes nothing and is reported from none of
+// them. (Where the keys go instead is the window system's: to no control, or to the next.)
+TEST_F(Seam, ADisabledControlTakesNoInputAndReportsNothing) {
+    const Form form = make_form(true);
+    ControlDescription made_disabled = kControls[3];
+    made_disabled.name = "made disabled";
+    made_disabled.id = 5;
+    made_disabled.outer = {150, 90, 80, 30};
+    made_disabled.disabled = true;
+    const SystemWindow made = platform().create_control(form.window, made_disabled);
+    platform().show(made, ShowMode::show_without_activating);
+    platform().set_text(form.edit, "12");
+    platform().set_enabled(form.button, false);
+    platform().set_enabled(form.edit, false); // while it has the focus
+    backend().settle();
+    events.reports.clear();
+
+    backend().click(form.edit);
+    backend().type("34");
+    backend().click(form.button);
+    backend().click(made);
+    backend().settle();
+    EXPECT_EQ(text_of(form.edit), "12");
+    EXPECT_EQ(std::count_if(events.reports.begin(), events.reports.end(),
+                            [&](const Report& r) {
+                                return r.window == form.edit || r.window == form.button ||
+                                       r.window == made;
+                            }),
+              0)
+        << "reported from a disabled control: " << events.summary();
+    EXPECT_NE(platform().focus(), form.button) << "a disabled button takes no focus";
+    EXPECT_NE(platform().focus(), made) << "a disabled button takes no focus";
+    EXPECT_NE(platform().focus(), form.edit) << "a disabled edit box keeps no focus";
+
+    // Enabled again, the button takes a click as before.
+    platform().set_enabled(form.button, true);
+    platform().set_enabled(form.edit, true);
+    events.reports.clear();
+    backend().click(form.button);
+    backend().settle();
+    EXPECT_EQ(events.count(Kind::click, form.button), 1) << events.summary();
+}
+
+// Input that the window system holds for a window when the core destroys it, and input that
+// comes afterwards, reaches nothing: nothing is reported once `destroy` has returned.
+TEST_F(Seam, InputForADestroyedWindowReachesNothing) {
+    const Form form = make_form(true);
+    events.consume_keys = false;
+    backend().type("12");
+    backend().click(form.button);
+    backend().press(Key::space, {});
+    platform().destroy(form.window);
+    events.reports.clear();
+    backend().settle();
+    EXPECT_TRUE(events.reports.empty()) << "after destroy: " << events.summary();
+
+    events.reports.clear();
+    backend().press(Key::tab, {});
+    backend().type("3");
+    backend().press(Key::f4, {false, false, true});
+    backend().settle();
+    EXPECT_TRUE(events.reports.empty()) << "after destroy: " << events.summary();
+    EXPECT_FALSE(platform().exists(form.edit));
 }
 
 TEST_F(Seam, TheCloseBoxAsksToCloseAndTheWindowStays) {

@@ -7,7 +7,9 @@
 #include "platform/platform.h"
 #include "tests/scenarios/scenario.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -34,6 +36,13 @@ using WhileOpen = std::variant<ClickControl, PressKey, PostQuit>;
 struct BoxScript {
     std::vector<WhileOpen> while_open;
     BoxAnswer answer = BoxAnswer::ok; // unless a quit has ended the box first
+};
+
+// An edit box as the window system draws it, measured the window system's own way: the height of
+// a line of the font the box draws its text in, and its edges above and below that line together.
+struct DrawnEdit {
+    std::int32_t line = 0;
+    std::int32_t edges = 0;
 };
 
 // A backend under test: its platform, and a player. Each action returns once the window system
@@ -64,6 +73,9 @@ class Backend {
 
     // What the window system shows: the controls of `window`, the topmost first.
     [[nodiscard]] virtual std::vector<SystemWindow> stacking(SystemWindow window) = 0;
+    // How the window system draws the shown edit box `edit_box`, read from what it draws and never
+    // from the backend's own reckoning; nothing where no window system draws it.
+    [[nodiscard]] virtual std::optional<DrawnEdit> drawn_edit(SystemWindow edit_box) = 0;
 };
 
 // Defined by each backend's test program.

@@ -3,6 +3,7 @@
 #include "tests/seam/box_answer.h"
 #include "tests/seam/conformance.h"
 
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -56,6 +57,9 @@ class SimulatedBackend final : public Backend {
     std::vector<SystemWindow> stacking(SystemWindow window) override {
         return sim_.stacking(window);
     }
+
+    // The simulation draws nothing: its edit boxes are as high as the test says.
+    std::optional<DrawnEdit> drawn_edit(SystemWindow /*edit_box*/) override { return std::nullopt; }
 
   private:
     sim::SimulatedPlatform sim_;

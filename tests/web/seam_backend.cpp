@@ -6,8 +6,10 @@
 #include "platform/web/web_platform.h"
 #include "tests/seam/conformance.h"
 
+#include <array>
 #include <emscripten.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -24,9 +26,54 @@ EM_ASYNC_JS(void, ask_player, (const char* request), {
 EM_JS(void, expect_box, (const char* script), {
     SeamPlayer.expectBox(JSON.parse(UTF8ToString(script)));
 });
-// Lets the browser run the tasks it has pending: input it has yet to hand to the page, focus.
-EM_ASYNC_JS(void, let_the_browser_run, (), {
-    await new Promise((resolve) => setTimeout(resolve, 20));
+// A round trip through the browser's event loop: a frame, and a message posted from it. The frame
+// comes once the browser has handed the page the input it held for it, and the message after the
+// input and focus tasks queued before it, which the browser runs first.
+EM_ASYNC_JS(void, browser_round_trip, (), {
+    await new Promise((resolve) => requestAnimationFrame(() => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => resolve();
+        channel.port2.postMessage(0);
+    }));
+});
+// How many events the program has taken from the page's queue so far.
+EM_JS(int, events_taken, (), { return SeamPlayer.eventsTaken(); });
+// The box's line and edges as the browser draws them (see `drawn_edit`), into `measured` (two
+// numbers); zeros where no edit box has that handle.
+EM_JS(void, measure_edit, (int handle, int* measured), {
+    const input = document.querySelector(`input.edit[data-handle="${handle}"]`);
+    if (!input) {
+        HEAP32.set([0, 0], measured >> 2);
+        return;
+    }
+    const style = getComputedStyle(input);
+    const holder = document.createElement("div");
+    holder.style.visibility = "hidden";
+    const line = document.createElement("span");
+    for (const property of ["fontFamily", "fontSize", "fontStyle", "fontWeight", "fontStretch"]) {
+        line.style[property] = style[property];
+    }
+    line.textContent = "Ag";
+    holder.append(line);
+    input.parentElement.append(holder);
+    const height = line.getBoundingClientRect().height;
+    holder.remove();
+    let above = 0;
+    let below = 0;
+    // Regular expressions as strings, without backslashes: a macro's argument takes no unmatched
+    // parenthesis, and the page gets the code with its escapes undone.
+    for (const shadow of style.boxShadow.split(new RegExp(",(?![^(]*[)])"))) {
+        const colourless = shadow.replace(new RegExp("rgba?[(][^)]*[)]"), "");
+        const lengths = (colourless.match(new RegExp("-?[0-9.]+px", "g")) || []).map(parseFloat);
+        if (shadow.includes("inset") && lengths.length >= 2) {
+            const spread = lengths[3] || 0;
+            above = Math.max(above, lengths[1] + spread);
+            below = Math.max(below, spread - lengths[1]);
+        }
+    }
+    const edges = parseFloat(style.borderTopWidth) + parseFloat(style.borderBottomWidth) + above +
+                  below;
+    HEAP32.set([Math.ceil(height), Math.round(edges)], measured >> 2);
 });
 EM_JS(void, seam_finished, (int code), { SeamPlayer.finish(code); });
 // The handles of a window's controls, the topmost first (later siblings are drawn on top).
@@ -110,10 +157,20 @@ class WebBackend final : public Backend {
 
     Platform& platform() override { return platform_; }
 
-    // What the page queued is delivered as the loop would deliver it.
+    // What the page queued is delivered as the loop would deliver it, until a round trip through
+    // the browser brings nothing more. The harness returns from an action once the browser has
+    // handled its input events (WebDriver waits for the page to take each); what follows from them
+    // in tasks of their own (focus moving, the page's activation) is queued by the end of the
+    // round trip, and what the delivery itself sets off by the end of the next.
     void settle() override {
-        let_the_browser_run();
-        platform_.dispatch_pending();
+        for (;;) {
+            browser_round_trip();
+            const int before = events_taken();
+            platform_.dispatch_pending();
+            if (events_taken() == before) {
+                return;
+            }
+        }
     }
 
     void click(SystemWindow control) override {
@@ -162,6 +219,15 @@ class WebBackend final : public Backend {
             order.push_back(static_cast<SystemWindow>(handles[static_cast<std::size_t>(i)]));
         }
         return order;
+    }
+
+    // The line of the box's font as the browser lays it out (an inline box of text of the font
+    // the box has computed, beside it in its window), and its edges as the browser draws them:
+    // its borders and the inset shadows that draw the sunken edge, above and below.
+    std::optional<DrawnEdit> drawn_edit(SystemWindow edit_box) override {
+        std::array<std::int32_t, 2> measured{};
+        measure_edit(static_cast<int>(edit_box), measured.data());
+        return DrawnEdit{measured[0], measured[1]};
     }
 
     void post_quit(int code) { platform_.post_quit(code); }

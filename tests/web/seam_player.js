@@ -19,6 +19,16 @@ var SeamPlayer = (() => {
     }
   }
 
+  // The events the program takes from the page's queue, counted: the program knows from the
+  // count whether a delivery brought anything.
+  let taken = 0;
+  const takeEvent = DraveloPage.takeEvent;
+  DraveloPage.takeEvent = () => {
+    const event = takeEvent();
+    taken += event ? 1 : 0;
+    return event;
+  };
+
   // A box the program opens: the harness answers it as the program said beforehand.
   const openBox = DraveloPage.openBox;
   DraveloPage.openBox = (...args) => {
@@ -42,6 +52,9 @@ var SeamPlayer = (() => {
     },
     finish(code) {
       post({ action: "finished", code });
+    },
+    eventsTaken() {
+      return taken;
     },
 
     // The harness's side.

@@ -107,6 +107,35 @@ class Win32Backend final : public Backend {
         return order;
     }
 
+    // The line of the font the box draws with, as the system measures it on the box's own
+    // device context, and the box's edges from its outer and client rectangles: their widths,
+    // since above and below the line the box may have bands too, and the sunken client edge is
+    // as wide at the sides as it is high above and below.
+    std::optional<DrawnEdit> drawn_edit(SystemWindow edit_box) override {
+        HWND const edit = hwnd_of(edit_box);
+        auto* const font = reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0));
+        HDC const dc = GetDC(edit);
+        if (dc == nullptr) {
+            ADD_FAILURE() << describe_error("GetDC");
+            return DrawnEdit{};
+        }
+        HGDIOBJ const old_font =
+            SelectObject(dc, font != nullptr ? font : GetStockObject(SYSTEM_FONT));
+        TEXTMETRICW metrics{};
+        const bool measured = GetTextMetricsW(dc, &metrics) != FALSE;
+        SelectObject(dc, old_font);
+        ReleaseDC(edit, dc);
+        RECT outer{};
+        RECT client{};
+        if (!measured || GetWindowRect(edit, &outer) == FALSE ||
+            GetClientRect(edit, &client) == FALSE) {
+            ADD_FAILURE() << describe_error("measuring the edit box");
+            return DrawnEdit{};
+        }
+        return DrawnEdit{static_cast<std::int32_t>(metrics.tmHeight),
+                         (outer.right - outer.left) - (client.right - client.left)};
+    }
+
   private:
     static void CALLBACK settled(HWND /*window*/, UINT /*message*/, UINT_PTR id, DWORD /*time*/) {
         KillTimer(nullptr, id);
