@@ -47,7 +47,7 @@ run: build
 # findings come after the tests'.
 test: build sanitize-build fuzz-build win32-build web-build
 	@failed=""; \
-	nice -n 10 tools/lint >build/lint.log 2>&1 & lint=$$!; \
+	{ tools/lint-shell; shell=$$?; nice -n 10 tools/lint && exit $$shell; } >build/lint.log 2>&1 & lint=$$!; \
 	$(MAKE) --no-print-directory fuzz-smoke || failed="$$failed fuzz-smoke"; \
 	ctest --preset sanitize || failed="$$failed sanitize"; \
 	ctest --preset win32 || failed="$$failed win32"; \
@@ -60,11 +60,11 @@ test: build sanitize-build fuzz-build win32-build web-build
 
 .PHONY: lint
 
-# clang-tidy with the checks of .clang-tidy over all the project's sources; any finding fails.
-# It reads the builds' compile databases (configuring the fuzz, Windows and web builds that have
-# none).
+# clang-tidy with the checks of .clang-tidy over all the project's sources, and shellcheck over its
+# shell scripts; any finding fails. clang-tidy reads the builds' compile databases (configuring the
+# fuzz, Windows and web builds that have none).
 lint: build
-	tools/lint
+	@status=0; tools/lint-shell || status=1; tools/lint || status=1; exit $$status
 
 .PHONY: package install
 
