@@ -18,6 +18,14 @@ if(EMSCRIPTEN)
     list(APPEND DRAVELO_NO_EXCEPTIONS_OPTIONS -Oz)
 endif()
 
+# The web build's links fail on a warning as its compiles do: emcc's own (-Werror), and those of
+# the tools emcc runs, which it only passes on (tools/link-without-warnings): Binaryen's among
+# them, which says when platform/web/asyncify_remove.txt names a function the program lacks.
+if(EMSCRIPTEN AND DRAVELO_WARNINGS_AS_ERRORS)
+    add_link_options(-Werror)
+    list(APPEND CMAKE_CXX_LINKER_LAUNCHER ${PROJECT_SOURCE_DIR}/tools/link-without-warnings)
+endif()
+
 # `dravelo_library(NAME [DEPENDS LIBRARY...] SOURCES SOURCE...)`: the static library NAME of the
 # project's own code, with its warnings, linked to the DEPENDS. The Windows and web builds make a
 # second, NAME_no_exceptions, from the same sources with DRAVELO_NO_EXCEPTIONS_OPTIONS and linked
