@@ -48,11 +48,11 @@ test: deps
 
 .PHONY: lint
 
-# clang-tidy with the checks of .clang-tidy over all the project's sources; any finding fails.
-# It reads the builds' compile databases (configuring the fuzz, Windows and web builds that have
-# none).
+# clang-tidy with the checks of .clang-tidy over all the project's sources, and shellcheck over its
+# shell scripts; any finding fails. clang-tidy reads the builds' compile databases (configuring the
+# fuzz, Windows and web builds that have none).
 lint: build
-	tools/lint
+	@status=0; tools/lint-shell || status=1; tools/lint || status=1; exit $$status
 
 .PHONY: package install
 

@@ -18,6 +18,14 @@ if(EMSCRIPTEN)
     list(APPEND DRAVELO_NO_EXCEPTIONS_OPTIONS -Oz)
 endif()
 
+# The web build's links fail on a warning as its compiles do: emcc's own (-Werror), and those of
+# the tools emcc runs, which it only passes on (tools/link-without-warnings): Binaryen's among
+# them, which says when platform/web/asyncify_remove.txt names a function the program lacks.
+if(EMSCRIPTEN AND DRAVELO_WARNINGS_AS_ERRORS)
+    add_link_options(-Werror)
+    list(APPEND CMAKE_CXX_LINKER_LAUNCHER ${PROJECT_SOURCE_DIR}/tools/link-without-warnings)
+endif()
+
 # `dravelo_library(NAME [DEPENDS LIBRARY...] SOURCES SOURCE...)`: the static library NAME of the
 # project's own code, with its warnings, linked to the DEPENDS. The Windows and web builds make a
 # second, NAME_no_exceptions, from the same sources with DRAVELO_NO_EXCEPTIONS_OPTIONS and linked
@@ -45,6 +53,29 @@ function(dravelo_library name)
         list(APPEND variants ${library})
     endforeach()
     set(${name}_variants ${variants} PARENT_SCOPE)
+endfunction()
+
+# The seam between the core and a window system: platform/platform.h and the rules the backends
+# share, platform/classic_window.h. Headers only.
+add_library(dravelo_seam INTERFACE)
+target_include_directories(dravelo_seam INTERFACE ${PROJECT_SOURCE_DIR})
+target_compile_features(dravelo_seam INTERFACE cxx_std_20)
+
+# `dravelo_backend(TARGET)`: TARGET, the library of a backend, is built on the seam, and of the
+# core sees values/ at most (what it links of it itself): never app/ or game/, whose rules are
+# not a backend's. Its headers are found from the source folder, which holds the core too, so
+# stand-ins for the headers of app/ and game/ come first: an #include of one stops the compile.
+# The program that runs the game on the backend links the core.
+set(DRAVELO_CORE_STAND_INS ${PROJECT_BINARY_DIR}/core-stand-ins)
+file(GLOB dravelo_core_headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
+     ${PROJECT_SOURCE_DIR}/app/*.h ${PROJECT_SOURCE_DIR}/game/*.h)
+foreach(header IN LISTS dravelo_core_headers)
+    file(CONFIGURE OUTPUT ${DRAVELO_CORE_STAND_INS}/${header} @ONLY CONTENT
+         "#error \"a backend includes @header@: it has the seam and values/ only\"\n")
+endforeach()
+function(dravelo_backend target)
+    target_link_libraries(${target} PUBLIC dravelo_seam)
+    target_include_directories(${target} BEFORE PRIVATE ${DRAVELO_CORE_STAND_INS})
 endfunction()
 
 # The game's literal texts are written in UTF-8 in the sources and must exist as GBK bytes at run

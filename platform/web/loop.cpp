@@ -1,27 +1,13 @@
 // The message loop and what the player does: the page queues clicks, keys, close requests,
 // content changes and the page's own activation (page.js), and the loop hands them to the core
 // one at a time, waiting through Asyncify while there is none.
+#include "platform/web/page_events.h"
 #include "platform/web/web_platform.h"
 
 #include <emscripten.h>
 
 namespace dravelo::web {
 namespace {
-
-// As page.js numbers them (`EventKind`).
-enum class EventKind : std::int32_t {
-    click = 1,
-    key = 2,
-    close = 3,
-    changed = 4,
-    page_focus = 5,
-    page_blur = 6,
-};
-
-// The modifier bits of a key event (page.js, `modifiersOf`); its key is numbered as `Key`.
-constexpr std::int32_t kShift = 1;
-constexpr std::int32_t kCtrl = 2;
-constexpr std::int32_t kAlt = 4;
 
 // clang-format off
 // Takes the oldest queued event into `event` (four numbers); false when none is queued.

@@ -4,12 +4,12 @@
 - the control fields, with the library dependencies that dpkg-shlibdeps found;
 - exactly the game's files in Debian's places, and nothing else (no test or library);
 - the icons are the renderings of the drawing, each of the size its folder names;
-- the program is stripped, still hardened, and finds its libraries (without a display it
-  says so and exits 1);
+- the program is stripped, still hardened (when CHECK_ELF is given: the build hardens it), and
+  finds its libraries (without a display it says so and exits 1);
 - every archive member and file carries the build's date (SOURCE_DATE_EPOCH), none the time
   of packing.
 
-Usage: check_deb.py DEB UNPACKED_ROOT APPSTREAM_ID SOURCE_DATE_EPOCH ICON_DIR CHECK_ELF
+Usage: check_deb.py DEB UNPACKED_ROOT APPSTREAM_ID SOURCE_DATE_EPOCH ICON_DIR [CHECK_ELF]
 Exits non-zero with a line per fault.
 """
 import io
@@ -128,9 +128,10 @@ def check_program(program, check_elf):
     for section in (".symtab", ".debug_info", ".comment"):
         if f" {section} " in sections:
             fault(f"the program keeps its {section} section: not stripped")
-    hardening = subprocess.run([check_elf, program], capture_output=True, text=True)
-    if hardening.returncode != 0:
-        fault("the packaged program lost its hardening:\n" + hardening.stdout)
+    if check_elf:
+        hardening = subprocess.run([check_elf, program], capture_output=True, text=True)
+        if hardening.returncode != 0:
+            fault("the packaged program lost its hardening:\n" + hardening.stdout)
     environment = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
     run = subprocess.run([program], capture_output=True, text=True, env=environment, timeout=30)
     if run.returncode != 1 or not run.stderr.startswith("dravelo: "):
@@ -138,7 +139,7 @@ def check_program(program, check_elf):
 
 
 def main():
-    deb, root, appstream_id, epoch, icon_dir, check_elf = sys.argv[1:]
+    deb, root, appstream_id, epoch, icon_dir, *check_elf = sys.argv[1:]
     members = list(ar_members(deb))
     names = [m[0] for m in members]
     if names != ["debian-binary", "control.tar.gz", "data.tar.xz"]:
@@ -154,7 +155,7 @@ def main():
     for path in sorted(set(have) - set(want)):
         fault(f"in the package but not the game's: /{path}")
     check_icons(root, icon_dir)
-    check_program(os.path.join(root, "usr/games/dravelo"), check_elf)
+    check_program(os.path.join(root, "usr/games/dravelo"), check_elf[0] if check_elf else None)
 
     for message in faults:
         print("check_deb: " + message, file=sys.stderr)

@@ -5,12 +5,13 @@
 "use strict";
 
 var DraveloPage = (() => {
-  // As platform/platform.h numbers them.
+  // The numbers the page shares with the C++, and the core's key rule: tests/web/page_constants
+  // checks each of these copies against the C++. As platform/platform.h numbers them:
   const Kind = { window: 0, edit: 1, label: 2, button: 3 };
   const Keys = ["Tab", "Escape", "Enter", " ", "F4", "ArrowLeft", "ArrowRight", "ArrowUp",
                 "ArrowDown", "Home", "End"];
   const kOtherKey = Keys.length;
-  // As platform/web/loop.cpp numbers them.
+  // As platform/web/page_events.h numbers them.
   const EventKind = { click: 1, key: 2, close: 3, changed: 4, pageFocus: 5, pageBlur: 6 };
   const kShift = 1;
   const kCtrl = 2;
@@ -18,7 +19,8 @@ var DraveloPage = (() => {
   // The classic frame (platform/classic_window.h), as the backend gives it (setFrame): a fixed
   // window's border and caption bar, an edit box's sunken edge.
   const classic = { border: 0, caption: 0, editEdge: 0 };
-  // The keys whose browser handling is replaced by the core's.
+  // The keys whose browser handling is replaced by the core's: those its rule may take
+  // (app/keyboard.cpp).
   const kCoreKeys = new Set(["Tab", "Escape", "Enter"]);
   const kFontFamily = "sans-serif";
 
