@@ -11,6 +11,8 @@
 
 namespace dravelo {
 
+// Static, as the printers below, for the lookup by argument that finds it from dravelo::seam.
+// NOLINTNEXTLINE(misc-use-anonymous-namespace)
 static const char* name_of(Key key) {
     switch (key) {
     case Key::tab:
@@ -42,13 +44,16 @@ static const char* name_of(Key key) {
 }
 
 // A failure names the window by its number, and the key. Of this file only: where other printers
-// for them are linked in, neither sees the other.
+// for them are linked in, neither sees the other. Static, not in an unnamed namespace, which
+// argument-dependent lookup would not search.
+// NOLINTBEGIN(misc-use-anonymous-namespace)
 [[maybe_unused]] static void PrintTo(SystemWindow window, std::ostream* out) {
     *out << "window " << static_cast<std::uintptr_t>(window);
 }
 [[maybe_unused]] static void PrintTo(Key key, std::ostream* out) {
     *out << name_of(key);
 }
+// NOLINTEND(misc-use-anonymous-namespace)
 
 } // namespace dravelo
 

@@ -36,6 +36,7 @@ from selenium.webdriver.common.actions import interaction
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.common.actions.pointer_input import PointerInput
 from selenium.webdriver.common.by import By
+from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.firefox.options import Options as FirefoxOptions
 from selenium.webdriver.firefox.service import Service as FirefoxService
@@ -638,10 +639,18 @@ class Page(unittest.TestCase):
                 self.assertIn("0", text)
                 self.assertEqual(self.js("return endedSteps;"),
                                  ["shown:", "shown:游戏已结束，退出代码 0。"])
-                # It offers to start again.
+                # It offers to start again: the page is loaded anew, so the mark set on this one
+                # goes. A query that the navigation cuts short counts as not yet.
+                self.js("window.beforeTheRestart = true;")
                 self.driver.find_element(By.CSS_SELECTOR, "#ended button").click()
-                self.wait_until(lambda: self.driver.find_elements(By.CSS_SELECTOR, ".dravelo-window"),
-                                "the game to start again")
+
+                def started_again():
+                    try:
+                        return self.js("return window.beforeTheRestart === undefined && "
+                                       "document.querySelector('.dravelo-window') !== null;")
+                    except WebDriverException:
+                        return False
+                self.wait_until(started_again, "the game to start again, in a page loaded anew")
 
     def test_a_character_outside_gbk_comes_back_unchanged(self):
         self.load(42)
