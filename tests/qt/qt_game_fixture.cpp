@@ -11,6 +11,7 @@
 #include <QInputMethodEvent>
 #include <QPointer>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 #include <memory>
@@ -19,9 +20,11 @@
 namespace dravelo::testing {
 namespace {
 
+// How often the fixture looks whether the next step can start.
 constexpr int kTickMs = 5;
+// How long the fixture waits with nothing moving (no step started, no action returned) before it
+// ends the game: only a game or a step that hangs waits this long.
 constexpr auto kPatience = std::chrono::seconds(10);
-constexpr int kIdleTicksBeforeGivingUp = 2000; // 10 s with no step left and the game still on
 
 QWindow* window_handle(QWidget* widget) {
     return widget != nullptr ? widget->window()->windowHandle() : nullptr;
@@ -48,7 +51,7 @@ void QtGame::TearDown() {
 
 int QtGame::play() {
     finished_ = false;
-    idle_ticks_ = 0;
+    last_progress_ = std::chrono::steady_clock::now();
     schedule();
     const int code = run_program(platform, game_main);
     finished_ = true;
@@ -74,40 +77,53 @@ void QtGame::schedule() {
     QTimer::singleShot(kTickMs, &timers_, [this] { advance(); });
 }
 
-// Each action runs from a timer of its own: one that opens a message box waits in the box's
-// loop, and the steps after it go on from there.
+// An action that opens a message box returns only once the box has closed; until then the box's
+// own loop runs, and so do the timers. While a box that the innermost action opened is up, the
+// steps go on from that loop; otherwise the action is still at work (QTest handles events after
+// every key and click), and no step starts before it returns.
+bool QtGame::action_under_way() const {
+    if (actions_.empty()) {
+        return false;
+    }
+    const QWidget* box = QApplication::activeModalWidget();
+    const bool waits_in_box = box != nullptr && box->isVisible() &&
+                              QThread::currentThread()->loopLevel() > actions_.back();
+    return !waits_in_box;
+}
+
 void QtGame::advance() {
     if (finished_) {
         return;
     }
-    if (steps_.empty()) {
-        if (++idle_ticks_ > kIdleTicksBeforeGivingUp) {
-            abandon("the game did not end after its last step");
-            return;
-        }
-        schedule();
-        return;
-    }
-    Step& step = steps_.front();
-    const auto now = std::chrono::steady_clock::now();
-    if (!step.started) {
-        step.started = true;
-        step.deadline = now + kPatience;
-    }
-    if (step.ready && !step.ready()) {
-        if (now > step.deadline) {
-            abandon("waited in vain for: " + step.what);
-            return;
-        }
-        schedule();
-        return;
-    }
-    std::function<void()> act = std::move(step.act);
-    steps_.pop_front();
-    if (act) {
-        QTimer::singleShot(0, &timers_, std::move(act));
-    }
+    // Armed again first, so that the steps go on while an action below waits in a box's loop.
     schedule();
+    if (action_under_way()) {
+        give_up_if_stuck("the action before to return");
+        return;
+    }
+    if (steps_.empty()) {
+        give_up_if_stuck("the game to end after its last step");
+        return;
+    }
+    if (steps_.front().ready && !steps_.front().ready()) {
+        give_up_if_stuck(steps_.front().what);
+        return;
+    }
+    const std::function<void()> act = std::move(steps_.front().act);
+    steps_.pop_front();
+    last_progress_ = std::chrono::steady_clock::now();
+    if (act) {
+        actions_.push_back(QThread::currentThread()->loopLevel());
+        act();
+        actions_.pop_back();
+        last_progress_ = std::chrono::steady_clock::now();
+    }
+}
+
+void QtGame::give_up_if_stuck(const std::string& waiting_for) {
+    if (std::chrono::steady_clock::now() - last_progress_ > kPatience) {
+        abandon("waited in vain for: " + waiting_for);
+    }
 }
 
 void QtGame::abandon(const std::string& why) {
@@ -120,6 +136,7 @@ void QtGame::abandon(const std::string& why) {
                   << ", focus: "
                   << (focused != nullptr ? focused->objectName().toStdString() : "none") << ")";
     steps_.clear();
+    finished_ = true;
     quit_message_loop(kAbandoned); // ends any box at once, then the loop
 }
 

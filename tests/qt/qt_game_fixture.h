@@ -1,8 +1,9 @@
 // The game on the real Qt backend, in this process (QT_QPA_PLATFORM=offscreen). run_program
 // blocks in the event loop, so a test queues steps first and the fixture plays them from timers,
-// each once the steps before it have run and its condition holds, as the simulated platform's
-// script does. Input goes through the window system's path (QTest on the QWindow), so modal
-// blocking and focus work as for a player.
+// as the simulated platform's script does: each once the step before it has returned (or, where
+// that step opened a message box, while the box is open) and its condition holds. Input goes
+// through the window system's path (QTest on the QWindow), so modal blocking and focus work as
+// for a player.
 #pragma once
 
 #include "game/game_window.h"
@@ -45,8 +46,10 @@ class QtGame : public ::testing::Test {
     // Runs the game through the queued steps; returns its exit code.
     int play();
 
-    // Queues a step: `act` runs once the steps before it have run and `ready` holds. A step
-    // whose condition does not come true within a few seconds fails the test and ends the game.
+    // Queues a step: `act` runs once the step before it has returned and `ready` holds. A step
+    // that waits a few seconds with nothing moving (its condition false, or the action before it
+    // not returned) fails the test and ends the game. An action that opens a message box returns
+    // only once the box has closed: the steps after it run from the box's loop meanwhile.
     void when(std::string what, std::function<bool()> ready, std::function<void()> act = {});
     void then(std::function<void()> act);
 
@@ -81,18 +84,21 @@ class QtGame : public ::testing::Test {
         std::string what;
         std::function<bool()> ready;
         std::function<void()> act;
-        bool started = false;
-        std::chrono::steady_clock::time_point deadline;
     };
 
+    [[nodiscard]] bool action_under_way() const;
     void advance();
     void schedule();
+    void give_up_if_stuck(const std::string& waiting_for);
     void abandon(const std::string& why);
 
     QObject timers_; // owns the pending timers: they go with the test
     std::deque<Step> steps_;
-    int idle_ticks_ = 0;
-    bool finished_ = false;
+    // The actions that have started and not returned, innermost last: the event loop level each
+    // started at.
+    std::vector<int> actions_;
+    std::chrono::steady_clock::time_point last_progress_;
+    bool finished_ = false; // no step runs any more
 };
 
 // How many pixels of `image` are exactly `colour`.

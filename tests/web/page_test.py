@@ -212,21 +212,39 @@ class Page(unittest.TestCase):
 
     def scroll_into_view(self, element):
         """Scrolls the page with the mouse wheel, as a player would, until the element is whole in
-        the viewport; fails where the page cannot scroll there."""
+        the viewport; fails where the page does not take it there. A browser may animate a turn
+        of the wheel: the next turn waits until this one has moved the element and it has come to
+        rest."""
         def outside():
             left, top, width, height = self.drawn(element)
             view_width, view_height = self.viewport()
             dx = left if left < 0 else max(left + width - view_width, 0)
             dy = top if top < 0 else max(top + height - view_height, 0)
             return round(dx + (dx > 0) - (dx < 0)), round(dy + (dy > 0) - (dy < 0))
-        for _ in range(10):
-            dx, dy = outside()
-            if (dx, dy) == (0, 0):
-                return
-            ActionChains(self.driver).scroll_by_amount(dx, dy).perform()
-            time.sleep(0.05)
-        self.fail(f"cannot scroll to {element.accessible_name}: {self.drawn(element)} "
-                  f"in {self.viewport()}")
+        deadline = time.monotonic() + PATIENCE
+        while (distance := outside()) != (0, 0):
+            if time.monotonic() > deadline:
+                self.fail(f"cannot scroll to {element.accessible_name}: {self.drawn(element)} "
+                          f"in {self.viewport()}")
+            before = self.drawn(element)[:2]
+            ActionChains(self.driver).scroll_by_amount(*distance).perform()
+            self.wait_until(lambda: self.moved_and_at_rest(element, before),
+                            f"the page to scroll {distance} towards {element.accessible_name}")
+
+    def moved_and_at_rest(self, element, before):
+        """Whether the element is no longer where it was drawn `before` (its left and top) and is
+        in the same place in two frames in a row."""
+        first, second = self.driver.execute_async_script("""
+            const [element, done] = arguments;
+            const place = () => {
+              const r = element.getBoundingClientRect();
+              return [r.left, r.top];
+            };
+            requestAnimationFrame(() => {
+              const first = place();
+              requestAnimationFrame(() => done([first, place()]));
+            });""", element)
+        return first == second and first != before
 
     def click(self, element, x=None, y=None):
         """A click where the element shows (its middle, or x, y from its top left), on whatever is

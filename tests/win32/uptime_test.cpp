@@ -118,26 +118,26 @@ TEST(UptimeClock, TakesTheFinestCounterTheSystemHas) {
 
 // The hidden number is the uptime modulo 100: this system's clock, read in a tight loop, must
 // advance a millisecond at a time, so that all 100 numbers come up, and keep to GetTickCount.
-// A step longer than a millisecond is allowed only where this thread was away that long (the
-// system's precise wall clock says how long that was).
+// A step longer than a millisecond is allowed only where this thread was away that long, and the
+// uptime may be ahead of GetTickCount only by the time since GetTickCount was updated (the
+// system's precise wall clock says how long these were).
 TEST(UptimeClock, ThisSystemsAdvancesAMillisecondAtATimeWithGetTickCount) {
     const UptimeClock& clock = system_uptime_clock();
     const char* const names[] = {"QueryInterruptTimePrecise", "QueryPerformanceCounter",
                                  "GetTickCount"};
     std::cout << "the uptime comes from " << names[static_cast<int>(clock.source())] << '\n';
 
-    const auto wall_ms = [] {
+    const auto wall_units = [] { // of 100 ns
         FILETIME now{};
         GetSystemTimePreciseAsFileTime(&now);
-        return static_cast<double>((static_cast<ULONGLONG>(now.dwHighDateTime) << 32) |
-                                   now.dwLowDateTime) /
-               10'000.0;
+        return (static_cast<ULONGLONG>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
     };
+    // Since the test began: to the 100 ns, which a double of the whole date is not.
+    const ULONGLONG wall_start = wall_units();
+    const auto wall_ms = [&] { return static_cast<double>(wall_units() - wall_start) / 10'000.0; };
     // At least a quarter of a second, and on until every number has come up (5 s at most).
     constexpr std::uint32_t kLeastSpanMs = 250;
     constexpr std::uint32_t kLongestSpanMs = 5000;
-    // How near the two must come: they count from the same start.
-    constexpr std::int32_t kAgreementMs = 4;
     std::bitset<100> numbers;
     std::map<std::uint32_t, int> steps; // step in ms: how often
     std::vector<std::string> faults;
@@ -171,6 +171,7 @@ TEST(UptimeClock, ThisSystemsAdvancesAMillisecondAtATimeWithGetTickCount) {
     std::int32_t least_lead = INT32_MAX;
     std::int32_t most_lead = INT32_MIN;
     DWORD tick_step = ~0U; // GetTickCount's own, the least seen
+    int tick_updates = 0;
     for (;;) {
         const Reading reading = take();
         const std::uint32_t step = reading.uptime - previous.uptime;
@@ -185,7 +186,16 @@ TEST(UptimeClock, ThisSystemsAdvancesAMillisecondAtATimeWithGetTickCount) {
         least_lead = std::min(least_lead, lead);
         most_lead = std::max(most_lead, lead);
         if (reading.ticks != previous.ticks) {
+            ++tick_updates;
             tick_step = std::min<DWORD>(tick_step, reading.ticks - previous.ticks);
+            // Updated since the reading before, to the time then: the uptime is ahead of it by
+            // the time that has passed since, and one more at most, as each counts whole
+            // milliseconds.
+            if (lead > passed + 1.0) {
+                fault("the uptime " + std::to_string(lead) +
+                      " ms ahead of GetTickCount, which was updated within the last " +
+                      std::to_string(passed) + " ms");
+            }
         }
         previous = reading;
         const std::uint32_t span = reading.uptime - first;
@@ -198,16 +208,16 @@ TEST(UptimeClock, ThisSystemsAdvancesAMillisecondAtATimeWithGetTickCount) {
     for (const auto& [step, times] : steps) {
         std::cout << ' ' << step << ": " << times;
     }
-    std::cout << "\nGetTickCount's least step: " << tick_step << " ms; the uptime ahead of it by "
-              << least_lead << " to " << most_lead
+    std::cout << "\nGetTickCount's least step: " << tick_step << " ms, updated " << tick_updates
+              << " times; the uptime ahead of it by " << least_lead << " to " << most_lead
               << " ms; numbers the draw met: " << numbers.count() << '\n';
     EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
     EXPECT_EQ(numbers.count(), 100u);
     // GetTickCount only lags, by its step and by how late the system updates it (under Wine a
-    // busy wineserver makes that tens of milliseconds): the two agree where it has just been
-    // updated, and the uptime is never behind it.
-    EXPECT_GE(least_lead, -kAgreementMs) << "the uptime fell behind GetTickCount";
-    EXPECT_LE(least_lead, kAgreementMs) << "the uptime never came near GetTickCount";
+    // busy wineserver makes that tens of milliseconds; the faults above say where it lagged
+    // more): the uptime is never behind it, but for a millisecond of rounding.
+    EXPECT_GE(least_lead, -1) << "the uptime fell behind GetTickCount";
+    EXPECT_GT(tick_updates, 0) << "GetTickCount never changed";
 }
 
 } // namespace
