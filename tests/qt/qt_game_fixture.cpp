@@ -97,8 +97,10 @@ void QtGame::advance() {
     }
     // Armed again first, so that the steps go on while an action below waits in a box's loop.
     schedule();
+    // An action at work is progress, however long it takes under load (a mebibyte typed under
+    // the sanitizers); one that never returned would end at the test's time-out.
     if (action_under_way()) {
-        give_up_if_stuck("the action before to return");
+        last_progress_ = std::chrono::steady_clock::now();
         return;
     }
     if (steps_.empty()) {

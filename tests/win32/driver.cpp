@@ -192,10 +192,12 @@ void expect_no_box(Play& play, const std::string& when) {
 }
 
 // After a box: the game window takes input again, the guess box is empty and the focus is back
-// on 按钮1, which held it when the box opened.
+// on 按钮1, which held it when the box opened. The game enables its window as the box's call
+// returns, in its own process a moment after the box has gone from the screen.
 void expect_back_from_box(Play& play, const std::string& when) {
-    play.report.expect(IsWindowEnabled(play.game.window()) != FALSE,
+    play.report.expect(wait_until([&] { return IsWindowEnabled(play.game.window()) != FALSE; }),
                        when + ": the game window stays disabled");
+    play.game.settle();
     play.report.expect_text(play.text_of(gw::猜数), "", when + ": 猜数");
     expect_focus(play, gw::按钮1, when);
 }
