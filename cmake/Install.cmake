@@ -50,8 +50,15 @@ if(TARGET dravelo AND NOT WIN32)
                 \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${DRAVELO_INSTALL_GAMESDIR}/dravelo\"
                 COMMAND_ERROR_IS_FATAL ANY)
         endif()" COMPONENT game)
-    # The menu finds the program through PATH: Debian's has <prefix>/games for /usr and /usr/local.
-    install(FILES "${linux_resources}/dravelo.desktop"
+    # The menu entry runs the program by its full path: PATH holds <prefix>/games on few systems.
+    # It is written when it is installed, so that the path has the prefix installed to (--prefix,
+    # the .deb's /usr), not the one configured.
+    install(CODE "
+        set(DRAVELO_DESKTOP_TEMPLATE \"${linux_resources}/dravelo.desktop.in\")
+        set(DRAVELO_DESKTOP_ENTRY \"${generated}/dravelo.desktop\")
+        set(DRAVELO_INSTALL_GAMESDIR \"${DRAVELO_INSTALL_GAMESDIR}\")" COMPONENT game)
+    install(SCRIPT "${PROJECT_SOURCE_DIR}/cmake/DesktopEntry.cmake" COMPONENT game)
+    install(FILES "${generated}/dravelo.desktop"
             DESTINATION "${CMAKE_INSTALL_DATADIR}/applications" COMPONENT game)
 
     # Every rendering of the one drawing, and the drawing itself.

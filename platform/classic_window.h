@@ -1,9 +1,9 @@
 // The classic Win32 look, for the backends that draw windows and boxes themselves (Qt, the page):
 // the fixed frame of a window, the sunken edge of an edit box, the font that fits the labels, the
-// colour of a label's text, what a message box shows for its style bits, and the label that names
-// an edit box for a screen reader. Written once here, so that every backend draws the same window;
-// the Win32 backend has most of it from the system, and takes the label's text colour from here
-// as well. Captions are UTF-8.
+// colours of a label's text and of a button's edge, what a message box shows for its style bits,
+// and the label that names an edit box for a screen reader. Written once here, so that every
+// backend draws the same window; the Win32 backend has most of it from the system, and takes the
+// label's text colour from here as well. Captions are UTF-8.
 #pragma once
 
 #include "platform/platform.h"
@@ -98,12 +98,33 @@ inline constexpr double kReadableContrast = 4.5;
     return (std::max(one, other) + 0.05) / (std::min(one, other) + 0.05);
 }
 
+// The least contrast ratio at which a control's edge shows against the face around it (WCAG 2's
+// 3:1 for what a player must see of a control).
+inline constexpr double kVisibleEdgeContrast = 3.0;
+
+// Whether the window's design reads on the 3-D face colour `face`: black text, and the system's
+// 3-D edges as the system draws them. True on every light face; false on a face too dark for
+// black (a dark or high-contrast scheme).
+[[nodiscard]] inline bool design_reads_on(Colour face) noexcept {
+    return contrast_ratio(face, kBlack) >= kReadableContrast;
+}
+
 // The colour of a label's text on the 3-D face colour `face`: black, as the window's design has
-// it, wherever black is readable there; on a face too dark for black (a dark or high-contrast
-// scheme), the system's own colour for text on that face, `button_text`. Read both afresh at each
-// paint, so that a change of scheme shows at once.
+// it, wherever black is readable there; on a face too dark for black, the system's own colour for
+// text on that face, `button_text`. Read both afresh at each paint, so that a change of scheme
+// shows at once.
 [[nodiscard]] inline Colour label_text_colour(Colour face, Colour button_text) noexcept {
-    return contrast_ratio(face, kBlack) >= kReadableContrast ? kBlack : button_text;
+    return design_reads_on(face) ? kBlack : button_text;
+}
+
+// The colour of one point of a button's outer edge that the system drew in `drawn` (as seen on the
+// face): unchanged where the design reads on `face`, and wherever it shows against the face;
+// otherwise, on a dark face where the system's edge vanishes, the system's colour for text on
+// that face, `button_text`, as for a label's text.
+[[nodiscard]] inline Colour edge_colour(Colour face, Colour drawn, Colour button_text) noexcept {
+    return design_reads_on(face) || contrast_ratio(drawn, face) >= kVisibleEdgeContrast
+               ? drawn
+               : button_text;
 }
 
 enum class BoxIcon : std::uint8_t { none, stop, question, warning, information };

@@ -1,7 +1,11 @@
 #include "platform/qt/box_text.h"
 
+#include <QStringList>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
+#include <QTextOption>
 #include <algorithm>
+#include <vector>
 
 namespace dravelo::qt {
 
@@ -33,6 +37,57 @@ QString shown_in_box(const QString& lines) {
         cut = characters.toPreviousBoundary();
     }
     return lines.left(cut) + QChar(0x2026);
+}
+
+namespace {
+
+struct Row {
+    qsizetype start = 0;
+    qsizetype length = 0;
+    bool too_wide = false; // one word that does not fit the width
+};
+
+// The rows `line` takes in `width` pixels, wrapped as `mode` says.
+std::vector<Row> rows_of(const QString& line, const QFont& font, int width,
+                         QTextOption::WrapMode mode) {
+    QTextLayout layout(line, font);
+    QTextOption option;
+    option.setWrapMode(mode);
+    layout.setTextOption(option);
+    std::vector<Row> rows;
+    layout.beginLayout();
+    for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
+        row.setLineWidth(width);
+        rows.push_back({row.textStart(), row.textLength(), row.naturalTextWidth() > width});
+    }
+    layout.endLayout();
+    return rows;
+}
+
+} // namespace
+
+QString with_long_words_broken(const QString& text, const QFont& font, int width) {
+    if (width <= 0) {
+        return text;
+    }
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        QString fitted;
+        for (const Row& row : rows_of(line, font, width, QTextOption::WordWrap)) {
+            const QString part = line.mid(row.start, row.length);
+            if (!row.too_wide) {
+                fitted += part;
+                continue;
+            }
+            QStringList pieces;
+            for (const Row& piece : rows_of(part, font, width, QTextOption::WrapAnywhere)) {
+                pieces.push_back(part.mid(piece.start, piece.length));
+            }
+            fitted += pieces.join(QChar::LineSeparator);
+        }
+        line = fitted;
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace dravelo::qt

@@ -1,6 +1,7 @@
 // What a message box shows of its message.
 #pragma once
 
+#include <QFont>
 #include <QString>
 
 namespace dravelo::qt {
@@ -19,5 +20,13 @@ inline constexpr qsizetype kMostShownLines = 12;
 // player sees a character end (never inside a surrogate pair or before a combining mark), then
 // "…".
 [[nodiscard]] QString shown_in_box(const QString& lines);
+
+// `text` as a box `width` pixels wide in `font` can show it whole: a label wraps its lines at word
+// boundaries only, and runs a word wider than itself (a long guess) past its edge, cut off in
+// the middle of a character. Such a word is broken into pieces that fit, each ending where a
+// character ends, by line separators (U+2028), which break a line as the box's own wrapping does
+// and tell its breaks from the message's ('\n'); the rest is left to the label's own wrapping.
+// Unchanged when nothing is too wide.
+[[nodiscard]] QString with_long_words_broken(const QString& text, const QFont& font, int width);
 
 } // namespace dravelo::qt

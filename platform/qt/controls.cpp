@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -211,6 +212,79 @@ void ButtonControl::keyPressEvent(QKeyEvent* event) {
     QPushButton::keyPressEvent(event);
 }
 
+namespace {
+
+QColor qcolor_of(classic::Colour colour) {
+    return {colour.red, colour.green, colour.blue};
+}
+
+// What a point drawn in the premultiplied `drawn` looks like on the opaque `face`.
+classic::Colour seen_on(QRgb drawn, const QColor& face) {
+    const int cover = qAlpha(drawn);
+    const auto mix = [cover](int on_top, int below) {
+        return static_cast<std::uint8_t>(on_top + (below * (255 - cover) + 127) / 255);
+    };
+    return {mix(qRed(drawn), face.red()), mix(qGreen(drawn), face.green()),
+            mix(qBlue(drawn), face.blue())};
+}
+
+// Gives each point of the outer edge of what `bevel` holds (a drawn point with an empty point, or
+// the image's border, among its eight neighbours) the colour classic::edge_colour gives it,
+// keeping how much of the point it covers, so that a rounded corner stays rounded.
+void colour_outer_edge(QImage& bevel, const QColor& face, const QColor& button_text) {
+    const QImage drawn = bevel.copy();
+    const auto empty = [&drawn](int x, int y) {
+        return x < 0 || y < 0 || x >= drawn.width() || y >= drawn.height() ||
+               qAlpha(drawn.pixel(x, y)) == 0;
+    };
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QRgb point = drawn.pixel(x, y);
+            if (qAlpha(point) == 0 ||
+                !(empty(x - 1, y - 1) || empty(x, y - 1) || empty(x + 1, y - 1) ||
+                  empty(x - 1, y) || empty(x + 1, y) || empty(x - 1, y + 1) || empty(x, y + 1) ||
+                  empty(x + 1, y + 1))) {
+                continue;
+            }
+            const classic::Colour seen = seen_on(point, face);
+            const classic::Colour wanted =
+                classic::edge_colour(colour_of(face), seen, colour_of(button_text));
+            if (wanted != seen) {
+                const QColor cover = qcolor_of(wanted);
+                bevel.setPixel(
+                    x, y,
+                    qPremultiply(qRgba(cover.red(), cover.green(), cover.blue(), qAlpha(point))));
+            }
+        }
+    }
+}
+
+} // namespace
+
+// The style's bevel of a push button. On a face where the window's design reads, exactly as the
+// style draws it; on a darker face its outer edge must still show against the face (the bar has
+// nothing else to show), so the bevel is drawn aside and its edge coloured by
+// classic::edge_colour. The palette is read at each paint, as for the labels.
+void ButtonControl::draw_bevel(QStylePainter& painter, const QStyleOptionButton& option) {
+    const QColor face = option.palette.color(QPalette::Button);
+    if (classic::design_reads_on(colour_of(face))) {
+        painter.drawControl(QStyle::CE_PushButtonBevel, option);
+        return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    QImage bevel((QSizeF(option.rect.size()) * ratio).toSize(),
+                 QImage::Format_ARGB32_Premultiplied);
+    bevel.setDevicePixelRatio(ratio);
+    bevel.fill(Qt::transparent);
+    {
+        QPainter aside(&bevel);
+        aside.translate(-option.rect.topLeft());
+        style()->drawControl(QStyle::CE_PushButtonBevel, &option, &aside, this);
+    }
+    colour_outer_edge(bevel, face, option.palette.color(QPalette::ButtonText));
+    painter.drawImage(option.rect.topLeft(), bevel);
+}
+
 void ButtonControl::paintEvent(QPaintEvent* /*event*/) {
     // As the style draws a push button, but with a caption that wraps.
     QStylePainter painter(this);
@@ -219,7 +293,7 @@ void ButtonControl::paintEvent(QPaintEvent* /*event*/) {
     const QString caption = option.text;
     option.text.clear();
     option.icon = QIcon();
-    painter.drawControl(QStyle::CE_PushButtonBevel, option);
+    draw_bevel(painter, option);
     const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
     painter.drawItemText(contents, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic,
                          palette(), isEnabled(), caption, QPalette::ButtonText);

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 namespace dravelo::qt {
 
@@ -52,7 +54,9 @@ class EditControl final : public QLineEdit {
 };
 
 // A push button whose caption is centred and wraps onto further lines when it does not fit. It
-// does nothing with the arrow keys.
+// does nothing with the arrow keys. Drawn by the style, except that on a face too dark for the
+// window's design its outer edge shows against the face (classic::edge_colour): the bar, a
+// caption-less button, is seen by its edge alone.
 class ButtonControl final : public QPushButton {
   public:
     explicit ButtonControl(QWidget* parent);
@@ -60,6 +64,9 @@ class ButtonControl final : public QPushButton {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void draw_bevel(QStylePainter& painter, const QStyleOptionButton& option);
 };
 
 } // namespace dravelo::qt

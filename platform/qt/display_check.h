@@ -8,8 +8,8 @@
 namespace dravelo::qt {
 
 // Nothing when Qt can be started; otherwise one line that says why not. When only a Wayland
-// display is there, Qt is told to use it (QT_QPA_PLATFORM=wayland). A QT_QPA_PLATFORM that is
-// set already is left to Qt.
+// display is there, Qt is told to use it (QT_QPA_PLATFORM=wayland), if it has the plugin for it.
+// A QT_QPA_PLATFORM that is set already is left to Qt, if Qt has a plugin for it.
 [[nodiscard]] std::optional<std::string> display_problem();
 
 } // namespace dravelo::qt

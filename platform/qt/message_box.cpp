@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpacerItem>
@@ -36,6 +37,29 @@ QMessageBox::Icon box_icon(classic::BoxIcon icon) {
         break;
     }
     return QMessageBox::NoIcon;
+}
+
+// Once the box has its width, a word too wide for it is broken into lines that fit, so that the
+// box shows every character it lays out, and the "…" of a message cut short. Each new text sizes
+// the box again, never wider; a second round covers a box that came out narrower.
+void fit_text(QMessageBox& box) {
+    for (int round = 0; round < 2; ++round) {
+        const QLabel* text = nullptr;
+        for (const QLabel* each : box.findChildren<QLabel*>()) {
+            if (each->text() == box.text()) {
+                text = each;
+            }
+        }
+        if (text == nullptr) {
+            return;
+        }
+        const QString fitted =
+            with_long_words_broken(box.text(), text->font(), text->contentsRect().width());
+        if (fitted == box.text()) {
+            return;
+        }
+        box.setText(fitted);
+    }
 }
 
 } // namespace
@@ -91,7 +115,8 @@ BoxResult QtPlatform::message_box(SystemWindow owner, const char* text, const ch
     OpenBox open{&box, &loop};
     open_boxes_.push_back(&open);
     QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
-    box.show();
+    box.show(); // and so laid out
+    fit_text(box);
     box.raise();
     box.activateWindow();
     loop.exec(QEventLoop::DialogExec);

@@ -3,6 +3,7 @@
 
 - the control fields, with the library dependencies that dpkg-shlibdeps found;
 - exactly the game's files in Debian's places, and nothing else (no test or library);
+- the menu entry runs the program by its full path;
 - the icons are the renderings of the drawing, each of the size its folder names;
 - the program is stripped, still hardened (when CHECK_ELF is given: the build hardens it), and
   finds its libraries (without a display it says so and exits 1);
@@ -121,6 +122,15 @@ def check_icons(root, icon_dir):
                 fault("the scalable icon is not resources/icons/dravelo.svg")
 
 
+def check_menu_entry(root):
+    """The menu entry runs the packaged program by its full path: PATH holds /usr/games on few
+    systems."""
+    with open(os.path.join(root, "usr/share/applications/dravelo.desktop"), encoding="utf-8") as f:
+        execs = [line[5:] for line in f.read().splitlines() if line.startswith("Exec=")]
+    if execs != ["/usr/games/dravelo"]:
+        fault(f"the menu entry runs {execs!r}, not /usr/games/dravelo")
+
+
 def check_program(program, check_elf):
     if not os.path.exists(program):
         return
@@ -155,6 +165,7 @@ def main():
     for path in sorted(set(have) - set(want)):
         fault(f"in the package but not the game's: /{path}")
     check_icons(root, icon_dir)
+    check_menu_entry(root)
     check_program(os.path.join(root, "usr/games/dravelo"), check_elf[0] if check_elf else None)
 
     for message in faults:

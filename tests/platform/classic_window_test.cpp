@@ -104,5 +104,30 @@ TEST(ClassicColours, LabelTextIsBlackWhereverBlackIsReadable) {
     EXPECT_EQ(label_text_colour(kBlack, Colour{0, 0, 128}), (Colour{0, 0, 128}));
 }
 
+// A button's edge keeps the colour the system drew it in on a light face (the usual schemes look
+// as they always did) and wherever it shows at 3:1; on a dark face an edge that vanishes takes the
+// button-text colour.
+TEST(ClassicColours, AButtonEdgeShowsAgainstADarkFace) {
+    const Colour light_text{0xEE, 0xEE, 0xEC};
+    const struct {
+        const char* what = nullptr;
+        Colour face;
+        Colour drawn;
+        Colour expected;
+    } cases[] = {
+        {"a light face, a faint edge, 2:1", {239, 239, 239}, {171, 171, 171}, {171, 171, 171}},
+        {"a light face, a dark edge", {239, 239, 239}, {118, 118, 118}, {118, 118, 118}},
+        {"high-contrast black, a black edge", kBlack, kBlack, light_text},
+        {"high-contrast black, a faint grey line", kBlack, {30, 30, 30}, light_text},
+        {"a dark face, its edge darker still", {50, 50, 50}, {36, 36, 36}, light_text},
+        {"a dark face, an edge at 3.03:1", {50, 50, 50}, {123, 123, 123}, {123, 123, 123}},
+        {"a dark face, an edge at 2.99:1", {50, 50, 50}, {122, 122, 122}, light_text},
+        {"a dark face, a white edge", {50, 50, 50}, {255, 255, 255}, {255, 255, 255}},
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(edge_colour(each.face, each.drawn, light_text), each.expected) << each.what;
+    }
+}
+
 } // namespace
 } // namespace dravelo::classic

@@ -2,6 +2,7 @@
 // the rectangles are in Qt's logical pixels and must come out the same.
 #include "app/properties.h"
 #include "game/hidden_number.h"
+#include "platform/classic_window.h"
 #include "tests/qt/qt_game_fixture.h"
 #include "tests/support/gbk.h"
 #include "tests/support/window_table.h"
@@ -18,9 +19,11 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QString>
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 namespace dravelo::testing {
 namespace {
@@ -240,6 +243,165 @@ TEST_F(Layout, LabelTextsReadInADarkPaletteAndTheUsualOneComesBackUnchanged) {
             EXPECT_EQ(control(labels.at(at))->grab().toImage(), before.at(at))
                 << "the label's pixels in the usual palette again";
         }
+    });
+    press(Qt::Key_Escape);
+    const int code = play();
+    QApplication::setPalette(usual); // whatever happened
+    EXPECT_EQ(code, 0);
+}
+
+// A desktop's colour scheme as its platform theme hands it to Qt, the same in every colour group.
+struct Scheme {
+    const char* name = nullptr;
+    QColor face; // Button, and Window
+    QColor text; // ButtonText, WindowText and Text
+    QColor base;
+    QColor light;
+    QColor midlight;
+    QColor dark;
+    QColor mid;
+    QColor shadow;
+    QColor highlight;
+
+    [[nodiscard]] QPalette palette() const {
+        QPalette colours;
+        for (const QPalette::ColorGroup group :
+             {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            const auto set = [&](QPalette::ColorRole role, const QColor& colour) {
+                colours.setColor(group, role, colour);
+            };
+            set(QPalette::Window, face);
+            set(QPalette::Button, face);
+            set(QPalette::WindowText, text);
+            set(QPalette::ButtonText, text);
+            set(QPalette::Text, text);
+            set(QPalette::Base, base);
+            set(QPalette::Light, light);
+            set(QPalette::Midlight, midlight);
+            set(QPalette::Dark, dark);
+            set(QPalette::Mid, mid);
+            set(QPalette::Shadow, shadow);
+            set(QPalette::Highlight, highlight);
+            set(QPalette::HighlightedText, base);
+        }
+        return colours;
+    }
+};
+
+classic::Colour colour_of(const QColor& colour) {
+    return {static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
+            static_cast<std::uint8_t>(colour.blue())};
+}
+
+// How many pixels of two images of one size differ; all of them when the sizes differ.
+qsizetype pixels_differing(const QImage& one, const QImage& other) {
+    if (one.size() != other.size()) {
+        return qsizetype{one.width()} * one.height();
+    }
+    qsizetype count = 0;
+    for (int y = 0; y < one.height(); ++y) {
+        for (int x = 0; x < one.width(); ++x) {
+            count += one.pixelColor(x, y) != other.pixelColor(x, y) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+struct Edge {
+    const char* side = nullptr;
+    double contrast = 1.0;
+};
+
+// Where `control` ends for the eye in `window` (a grab of the whole window): at the middle of each
+// side, going in from just outside, the first point that is not the face; its contrast with the
+// face. Nothing there but the face counts as 1:1.
+std::vector<Edge> edge_contrasts(const QImage& window, const QWidget& control, const QColor& face) {
+    const qreal scale = window.devicePixelRatio();
+    const QRect inside(QPoint(qRound(control.x() * scale), qRound(control.y() * scale)),
+                       QSize(qRound(control.width() * scale), qRound(control.height() * scale)));
+    const QPoint middle = inside.center();
+    struct Way {
+        const char* side = nullptr;
+        QPoint from;
+        QPoint step;
+        int length = 0;
+    };
+    const Way ways[] = {
+        {"top", {middle.x(), inside.top() - 2}, {0, 1}, inside.height() / 2 + 2},
+        {"bottom", {middle.x(), inside.bottom() + 2}, {0, -1}, inside.height() / 2 + 2},
+        {"left", {inside.left() - 2, middle.y()}, {1, 0}, inside.width() / 2 + 2},
+        {"right", {inside.right() + 2, middle.y()}, {-1, 0}, inside.width() / 2 + 2},
+    };
+    std::vector<Edge> contrasts;
+    for (const Way& way : ways) {
+        double contrast = 1.0;
+        for (int i = 0; i < way.length; ++i) {
+            const QColor point = window.pixelColor(way.from + way.step * i);
+            if (point != face) {
+                contrast = classic::contrast_ratio(colour_of(point), colour_of(face));
+                break;
+            }
+        }
+        contrasts.push_back({way.side, contrast});
+    }
+    return contrasts;
+}
+
+// The bar is the game's only hint and is seen by its edge alone: in a high-contrast black scheme
+// and in a dark one, the edges of the bar and of the buttons show against the face at 3:1 at least,
+// the focused bar's too, while the edit boxes stay white. The usual scheme draws the bar exactly
+// as the style draws a push button, and coming back to it brings every pixel back.
+TEST_F(Layout, ButtonEdgesShowInEveryScheme) {
+    const QPalette usual = QApplication::palette();
+    const Scheme schemes[] = {
+        {"high-contrast black", Qt::black, Qt::white, Qt::black, Qt::white,
+         QColor(0x80, 0x80, 0x80), QColor(0x80, 0x80, 0x80), QColor(0x80, 0x80, 0x80), Qt::white,
+         QColor(0x1A, 0xEB, 0xFF)},
+        {"a dark desktop theme", QColor(0x32, 0x32, 0x32), QColor(0xEE, 0xEE, 0xEC),
+         QColor(0x2D, 0x2D, 0x2D), QColor(0x45, 0x45, 0x45), QColor(0x3C, 0x3C, 0x3C),
+         QColor(0x28, 0x28, 0x28), QColor(0x2D, 0x2D, 0x2D), Qt::black, QColor(0x15, 0x53, 0x9E)},
+    };
+    const std::array buttons{gw::按钮2, gw::按钮1, gw::作弊};
+    QImage before;
+    uptimes = {57};
+    wait_until_shown();
+    then([&] {
+        before = game_window()->grab().toImage();
+        // The style's own push button of the bar's size, in the same place.
+        QPushButton plain(game_window());
+        plain.setAutoDefault(false);
+        plain.setGeometry(control(gw::按钮2)->geometry());
+        plain.show();
+        EXPECT_EQ(pixels_differing(control(gw::按钮2)->grab().toImage(), plain.grab().toImage()), 0)
+            << "the bar as the style draws a push button";
+    });
+    for (const Scheme& scheme : schemes) {
+        then([&] { QApplication::setPalette(scheme.palette()); });
+        for (const bool bar_focused : {false, true}) {
+            then([&, bar_focused] {
+                SCOPED_TRACE(std::string(scheme.name) + (bar_focused ? ", the bar focused" : ""));
+                if (bar_focused) {
+                    control(gw::按钮2)->setFocus(Qt::TabFocusReason);
+                }
+                const QImage window = game_window()->grab().toImage();
+                for (const ControlId id : buttons) {
+                    for (const Edge& edge : edge_contrasts(window, *control(id), scheme.face)) {
+                        EXPECT_GE(edge.contrast, classic::kVisibleEdgeContrast)
+                            << readable(game_window_control(id).name).toStdString() << "'s "
+                            << edge.side << " edge";
+                    }
+                }
+                const QImage guess = control(gw::猜数)->grab().toImage();
+                EXPECT_EQ(guess.pixelColor(guess.width() / 2, guess.height() - 4),
+                          QColor(Qt::white));
+            });
+        }
+        then([&] { control(gw::猜数)->setFocus(Qt::TabFocusReason); });
+    }
+    then([&] { QApplication::setPalette(usual); });
+    then([&] {
+        EXPECT_EQ(pixels_differing(game_window()->grab().toImage(), before), 0)
+            << "the usual scheme's pixels again";
     });
     press(Qt::Key_Escape);
     const int code = play();

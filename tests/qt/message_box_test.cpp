@@ -6,13 +6,18 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QImage>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace dravelo::testing {
 namespace {
@@ -79,24 +84,149 @@ TEST_F(BoxTest, TheFatalErrorBoxHasTheStopIconAndBlocksNoWindow) {
               BoxResult::ok);
 }
 
+// What a box's label draws (dark on light), read from a grab of it: its lines of text (bands of
+// rows with ink in them, from the top), and in each band the runs of columns with ink, from the
+// left; a glyph of a digit, or a dot, is one run.
+struct Drawn {
+    static constexpr int kInk = 64;
+
+    struct Run {
+        int left;
+        int right;
+        bool low; // all its ink in the lower half of its band
+    };
+    std::vector<std::vector<Run>> bands;
+    bool ink_on_right_edge = false;
+
+    explicit Drawn(const QImage& image) {
+        // The background is the colour of most pixels.
+        std::map<QRgb, int> counts;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                ++counts[image.pixel(x, y)];
+            }
+        }
+        const QRgb background =
+            std::max_element(counts.begin(), counts.end(), [](const auto& one, const auto& other) {
+                return one.second < other.second;
+            })->first;
+        // Ink is clearly darker than the background: the faint edge of a glyph's smoothing, where
+        // two glyphs may touch, is not.
+        const auto ink = [&](int x, int y) {
+            return qGray(image.pixel(x, y)) < qGray(background) - kInk;
+        };
+        for (int y = 0; y < image.height(); ++y) {
+            ink_on_right_edge = ink_on_right_edge || ink(image.width() - 1, y);
+        }
+        int y = 0;
+        while (y < image.height()) {
+            const auto row_has_ink = [&](int row) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if (ink(x, row)) {
+                        return true;
+                    }
+                }
+                return false;
+            };
+            if (!row_has_ink(y)) {
+                ++y;
+                continue;
+            }
+            const int top = y;
+            while (y < image.height() && row_has_ink(y)) {
+                ++y;
+            }
+            const int middle = top + (y - top) / 2;
+            std::vector<Run> runs;
+            for (int x = 0; x < image.width(); ++x) {
+                bool column_ink = false;
+                bool high = false;
+                for (int row = top; row < y; ++row) {
+                    column_ink = column_ink || ink(x, row);
+                    high = high || (ink(x, row) && row < middle);
+                }
+                if (!column_ink) {
+                    continue;
+                }
+                if (runs.empty() || runs.back().right != x - 1) {
+                    runs.push_back({x, x, true});
+                }
+                runs.back().right = x;
+                runs.back().low = runs.back().low && !high;
+            }
+            bands.push_back(runs);
+        }
+    }
+
+    // The last band ends with three low dots: "…".
+    [[nodiscard]] bool ends_with_ellipsis() const {
+        if (bands.empty() || bands.back().size() < 4) {
+            return false;
+        }
+        const std::vector<Run>& last = bands.back();
+        return std::all_of(last.end() - 3, last.end(),
+                           [](const Run& dot) { return dot.low && dot.right - dot.left <= 2; });
+    }
+
+    // The runs of every band but the first.
+    [[nodiscard]] std::size_t runs_after_first_band() const {
+        std::size_t count = 0;
+        for (std::size_t i = 1; i < bands.size(); ++i) {
+            count += bands[i].size();
+        }
+        return count;
+    }
+};
+
+// The label that shows a box's text.
+QLabel* text_label(const QMessageBox& box) {
+    for (QLabel* each : box.findChildren<QLabel*>()) {
+        if (!box.text().isEmpty() && each->text() == box.text()) {
+            return each;
+        }
+    }
+    return nullptr;
+}
+
 // The game's guesses are at most 32767 characters, but the backend takes any message: a
 // mebibyte shows its first 400 characters and "…" at once, the box fits the screen, and the
-// whole message is the box's accessible description.
-TEST_F(BoxTest, AMessageTooLongForTheScreenShowsItsBeginning) {
+// whole message is the box's accessible description. What the box draws shows where the message
+// was cut: a word wider than the box (a long guess) is broken where the box's edge would have cut
+// it, so that every character laid out is drawn whole, and the last thing drawn is the "…".
+TEST_F(BoxTest, AMessageTooLongForTheScreenShowsItsBeginningAndWhereItIsCut) {
+    const QString too_big = utf8("大了,不是：");
     const struct {
         const char* what;
         QString message;
-        qsizetype shown; // characters before the "…"
+        qsizetype shown;  // characters before the "…"; all of them if none
+        qsizetype digits; // the digits drawn after the first line; -1 for a text of no digits
     } cases[] = {
-        {"a mebibyte", utf8("大了,不是：") + QString(1 << 20, u'7'), 400},
-        {"thirteen lines", QStringLiteral("猜猜这个数是多少吧\n").repeated(12) + u'x', 12 * 10 - 1},
+        {"the longest guess", too_big + QString(32767, u'7'), 400, 400 - 6},
+        {"a mebibyte", too_big + QString(1 << 20, u'7'), 400, 400 - 6},
+        {"a guess wider than the box, whole", too_big + QString(150, u'7'), 156, 150},
+        {"thirteen lines", QStringLiteral("猜猜这个数是多少吧\n").repeated(12) + u'x', 12 * 10 - 1,
+         -1},
     };
     for (const auto& each : cases) {
         answer_when_shown(context, [&each](QMessageBox& box) {
-            EXPECT_TRUE(box.text() == each.message.left(each.shown) + QChar(0x2026)) << each.what;
-            EXPECT_TRUE(box.accessibleDescription() == each.message) << each.what;
-            EXPECT_LE(box.frameGeometry().height(), box.screen()->availableGeometry().height())
-                << each.what;
+            SCOPED_TRACE(each.what);
+            const bool cut = each.shown < each.message.size();
+            const QString expected =
+                cut ? each.message.left(each.shown) + QChar(0x2026) : each.message;
+            // The box's own line breaks aside, the text is the beginning of the message.
+            EXPECT_TRUE(QString(box.text()).remove(QChar::LineSeparator) == expected);
+            EXPECT_TRUE(box.accessibleDescription() == (cut ? each.message : QString()));
+            EXPECT_LE(box.frameGeometry().height(), box.screen()->availableGeometry().height());
+            QLabel* label = text_label(box);
+            ASSERT_NE(label, nullptr);
+            const Drawn drawn(label->grab().toImage());
+            EXPECT_FALSE(drawn.ink_on_right_edge) << "a character cut at the box's edge";
+            EXPECT_EQ(drawn.ends_with_ellipsis(), cut);
+            if (each.digits >= 0) {
+                EXPECT_EQ(drawn.runs_after_first_band(),
+                          static_cast<std::size_t>(each.digits) + (cut ? 3 : 0))
+                    << "every digit drawn whole, and the three dots of the ellipsis";
+            }
             close_box(box, BoxAnswer::enter);
         });
         const std::string bytes = qt::to_gbk(each.message);

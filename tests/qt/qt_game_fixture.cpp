@@ -210,7 +210,14 @@ void QtGame::answer_box(const QString& text, scenarios::BoxAnswer answer, bool a
         QMessageBox* box = open_box();
         ASSERT_NE(box, nullptr);
         *answered = box;
-        BoxSeen seen{box->windowTitle(), box->text(), {}, box->icon(), box->windowModality(), {}};
+        // The text as the message gave it: without the line breaks the box makes in a word too
+        // wide for it (U+2028; message_box_test checks them).
+        BoxSeen seen{box->windowTitle(),
+                     QString(box->text()).remove(QChar::LineSeparator),
+                     {},
+                     box->icon(),
+                     box->windowModality(),
+                     {}};
         seen.description = box->accessibleDescription();
         for (const QAbstractButton* button : box->buttons()) {
             seen.buttons.push_back(button->text());

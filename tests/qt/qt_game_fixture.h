@@ -28,7 +28,7 @@ namespace dravelo::testing {
 
 struct BoxSeen {
     QString caption;
-    QString text;
+    QString text; // without the line breaks the box makes in a word too wide for it
     QStringList buttons;
     QMessageBox::Icon icon;
     Qt::WindowModality modality;

@@ -115,7 +115,9 @@ void QtDriver::answer(QMessageBox& box) {
     note_progress();
     answered_.emplace_back(&box);
     const QPointer<QMessageBox> open = &box;
-    const BoxSeen seen{box.windowTitle().toStdString(), box.text().toStdString()};
+    // The text without the line breaks the box makes in a word too wide for it (U+2028).
+    const BoxSeen seen{box.windowTitle().toStdString(),
+                       QString(box.text()).remove(QChar::LineSeparator).toStdString()};
     const BoxAnswer how = handler_ != nullptr ? handler_->box_opened(seen) : BoxAnswer::ok;
     if (open.isNull() || !open->isVisible() || abandoned_) {
         return; // ended meanwhile

@@ -636,15 +636,21 @@ class Page(unittest.TestCase):
             with self.subTest(end=end):
                 self.load(42)
                 # What a screen reader sees of the status: it shows empty, then says its text,
-                # which a reader announces as a change of a live region.
+                # which a reader announces as a change of a live region. What the player sees:
+                # the status laid out once, at its final size, its button never moving.
                 self.js("""
                     const status = document.getElementById("ended");
                     const said = status.querySelector(".ended-text");
                     window.endedSteps = [];
-                    new MutationObserver(() => endedSteps.push(
-                        (status.hidden ? "hidden:" : "shown:") + said.textContent))
-                        .observe(status, { attributes: true, attributeFilter: ["hidden"],
-                                           childList: true, subtree: true, characterData: true });
+                    window.endedLayouts = [];
+                    new MutationObserver(() => {
+                        endedSteps.push((status.hidden ? "hidden:" : "shown:") + said.textContent);
+                        const box = status.getBoundingClientRect();
+                        const button = status.querySelector("button").getBoundingClientRect();
+                        endedLayouts.push([box.left, box.top, box.width, box.height,
+                                           button.left, button.top]);
+                    }).observe(status, { attributes: true, attributeFilter: ["hidden"],
+                                         childList: true, subtree: true, characterData: true });
                 """)
                 if end == "esc":
                     self.assertEqual(self.keys(Keys.ESCAPE), "ended")
@@ -654,9 +660,16 @@ class Page(unittest.TestCase):
                 self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, ".dravelo-window"), [])
                 code, text = self.ended_code()
                 self.assertEqual(code, 0)
-                self.assertIn("0", text)
-                self.assertEqual(self.js("return endedSteps;"),
-                                 ["shown:", "shown:游戏已结束，退出代码 0。"])
+                # In words, once (its unseen copy is not seen): an exit code of 0 is not the
+                # player's business.
+                self.assertTrue(text.startswith("游戏已结束。"), text)
+                self.assertEqual(text.count("游戏已结束"), 1, text)
+                self.assertNotIn("0", text)
+                self.assertEqual(self.js("return endedSteps;"), ["shown:", "shown:游戏已结束。"])
+                first, *later = self.js("return endedLayouts;")
+                self.assertGreater(first[2], 0)
+                for layout in later:
+                    self.assertEqual(layout, first, "the status laid out again")
                 # It offers to start again: the page is loaded anew, so the mark set on this one
                 # goes. A query that the navigation cuts short counts as not yet.
                 self.js("window.beforeTheRestart = true;")
@@ -707,7 +720,9 @@ class Page(unittest.TestCase):
         self.assertRegex(text, "分配 [0-9]+ 字节内存失败!")
         self.answer("ok")
         self.assertEqual(self.settle(), "ended")
-        self.assertEqual(self.ended_code()[0], -1)
+        code, text = self.ended_code()
+        self.assertEqual(code, -1)
+        self.assertTrue(text.startswith("游戏已结束，退出代码 -1。"), text)
 
     def test_the_released_page_plays_from_disk_and_from_a_web_server(self):
         # What the policy refuses while the page loads is seen from a script run before the

@@ -621,13 +621,18 @@ var DraveloPage = (() => {
         page.destroy(handle);
       }
       const status = document.getElementById("ended");
+      // In words; the exit code only where something went wrong.
+      const words = code === 0 ? "游戏已结束。" : `游戏已结束，退出代码 ${code}。`;
       status.dataset.code = code;
+      // An unseen copy of the words gives the status its final size at once, so that it lays
+      // out once and its button stays where it first shows.
+      status.querySelector(".ended-room").textContent = words;
       status.hidden = false;
       status.querySelector("button").focus();
       // The text comes once the region has been drawn empty: a screen reader announces a change
       // of a status it already shows, not one that appears with its text.
       requestAnimationFrame(() => setTimeout(() => {
-        status.querySelector(".ended-text").textContent = `游戏已结束，退出代码 ${code}。`;
+        status.querySelector(".ended-text").textContent = words;
       }, 0));
     },
   };
