@@ -136,6 +136,9 @@ std::vector<HWND> visible_children(HWND parent, const wchar_t* class_name) {
 // The one box that the last action opened, checked as the player sees it: the caption, the
 // text, one OK button, no icon, no owner, and the game window taking no input meanwhile.
 HWND expect_box(Play& play, std::string_view text, const std::string& when) {
+    // The second of two boxes opens as the first one's call returns, in the game's own process a
+    // moment after the first has gone from the screen.
+    (void)wait_until([&] { return !play.game.open_boxes().empty(); });
     const std::vector<HWND> boxes = play.game.open_boxes();
     if (boxes.size() != 1) {
         throw Stop(when + ": " + std::to_string(boxes.size()) +
