@@ -68,8 +68,10 @@ PREFIX ?= /usr/local
 install: build
 	cmake --install build/default --component game --strip --prefix $(PREFIX)
 
+# Every benchmark in one run: the start-up and the idle CPU of each build beside its minimal program,
+# the sizes of the exe and of the page, the conversions (bench/all; about 8 minutes).
 bench: build
-	bench/run
+	bench/all
 
 fuzz-build: deps
 	cmake --preset fuzz

@@ -120,8 +120,6 @@ enum class BoxResult : std::int32_t {
 // made on the GUI thread while the platform processes the message that caused it.
 class PlatformEvents {
   public:
-    virtual ~PlatformEvents() = default;
-
     // A push button was pressed, by the mouse or by the space bar.
     virtual void on_click(SystemWindow button) = 0;
     // A key went down in `target` (the focused control or the window). True: the key is
@@ -136,6 +134,15 @@ class PlatformEvents {
     virtual void on_deactivated(SystemWindow window) = 0;
     // The text of an edit box changed, by typing or by `set_text`.
     virtual void on_content_changed(SystemWindow edit_box) = 0;
+
+  protected:
+    // A platform only points at its sink and never deletes one, so the destructor is neither
+    // public nor virtual. A sink without members of its own is then trivially destructible, and
+    // a function-local static of one (the core's; `Platform::events()`'s) is constant-initialised
+    // and has nothing to destroy at exit. With a virtual destructor each such static is guarded,
+    // to register that destructor once, and the guard brings in the C++ runtime's thread-safe
+    // initialisation and, through it, the exception machinery: 70 KB of dravelo.exe's.
+    ~PlatformEvents() = default;
 };
 
 // Takes every report and does nothing with it: where a platform reports while no core listens.

@@ -3,7 +3,7 @@
 // window is drawn whole, and its peak resident set size.
 //
 //   startup_probe [--timeout-ms N] [--settle-ms N] [--quiet-ms N] [--stop-at-frame K]
-//                 [--stop-at-map] [--] PROGRAM [ARGUMENTS...]
+//                 [--stop-at-map] [--idle-ms N [--idle-after-ms N]] [--] PROGRAM [ARGUMENTS...]
 //   -> startup_ms=12.345 first_frame_ms=20.123 frame=2 frames=3 peak_rss_kb=45678 cpu_ms=20.000
 //      cpu_frame_ms=25.000
 //
@@ -24,13 +24,20 @@
 // The caret's first blink, half a second after the focus comes, is the one later change the
 // quiet time must not reach: if it does, no frame matches and the run fails (exit status 4).
 //
+// --idle-ms N leaves the program alone once its window has settled, and adds the CPU time it used
+// over N milliseconds, idle_cpu_ms (with idle_ms=N): what the program costs while nobody plays,
+// its caret's blinking included. --idle-after-ms N starts those N milliseconds that much later
+// (0), so that what a program still does in its first seconds is left out. The probe reads
+// nothing in that time.
+//
 // --stop-at-frame K ends the program at its K-th frame instead (for counting instructions under
 // valgrind, where frames cannot be compared as they come): the first whole frame's number K comes
 // from timed runs. --stop-at-map ends it at the map, and the line has no frame's fields.
 //
 // The program is then ended with SIGTERM, with whatever it started, and reaped with wait4, whose
 // rusage holds the peak RSS. Exit status: 0 measured, 1 usage or setup error, 2 no window in time,
-// 3 the program exited before mapping a window, 4 no frame matched the last one.
+// 3 the program exited before mapping a window, 4 no frame matched the last one, 5 the program
+// exited while idle.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
@@ -84,7 +91,7 @@ Nanoseconds cpu_time_of(pid_t pid) {
 [[noreturn]] void usage() {
     (void)std::fputs(
         "usage: startup_probe [--timeout-ms N] [--settle-ms N] [--quiet-ms N] [--stop-at-frame K] "
-        "[--stop-at-map] [--] PROGRAM [ARGS...]\n",
+        "[--stop-at-map] [--idle-ms N [--idle-after-ms N]] [--] PROGRAM [ARGS...]\n",
         stderr);
     std::exit(1);
 }
@@ -175,6 +182,8 @@ int main(int argc, char* argv[]) {
     int settle_ms = 1000;
     int quiet_ms = 150;
     int stop_at_frame = 0;
+    int idle_ms = 0;
+    int idle_after_ms = 0;
     bool stop_at_map = false;
     int first = 1;
     for (; first < argc; ++first) {
@@ -201,6 +210,10 @@ int main(int argc, char* argv[]) {
             quiet_ms = parse_milliseconds(argv[++first]);
         } else if (option == "--stop-at-frame") {
             stop_at_frame = parse_milliseconds(argv[++first]);
+        } else if (option == "--idle-ms") {
+            idle_ms = parse_milliseconds(argv[++first]);
+        } else if (option == "--idle-after-ms") {
+            idle_after_ms = parse_milliseconds(argv[++first]);
         } else {
             usage();
         }
@@ -361,6 +374,17 @@ int main(int argc, char* argv[]) {
     // The window as the program draws it, once it has settled.
     const std::optional<std::vector<unsigned long>> settled =
         mapped != None && !stopped && !exited ? pixels_of(display, mapped) : std::nullopt;
+    // Left alone: whatever the window still draws queues up unread until the end.
+    Nanoseconds idle_cpu = -1;
+    bool exited_idle = false;
+    if (idle_ms > 0 && settled) {
+        exited_idle =
+            wait_readable(pidfd, monotonic_now() + Nanoseconds{idle_after_ms} * 1'000'000);
+        const Nanoseconds before = cpu_time_of(pid);
+        exited_idle =
+            exited_idle || wait_readable(pidfd, monotonic_now() + Nanoseconds{idle_ms} * 1'000'000);
+        idle_cpu = cpu_time_of(pid) - before;
+    }
 
     rusage usage{};
     const int status = end_and_reap(pid, pidfd, usage);
@@ -377,6 +401,10 @@ int main(int argc, char* argv[]) {
         (void)std::fprintf(stderr, "startup_probe: %s mapped no window within %d ms\n", command[0],
                            timeout_ms);
         return 2;
+    }
+    if (exited_idle) {
+        (void)std::fprintf(stderr, "startup_probe: %s ended while idle\n", command[0]);
+        return 5;
     }
     if (stop_at_map) {
         std::printf("startup_ms=%.3f peak_rss_kb=%ld cpu_ms=%.3f\n",
@@ -405,9 +433,13 @@ int main(int argc, char* argv[]) {
         return 4;
     }
     std::printf("startup_ms=%.3f first_frame_ms=%.3f frame=%d frames=%zu peak_rss_kb=%ld "
-                "cpu_ms=%.3f cpu_frame_ms=%.3f\n",
+                "cpu_ms=%.3f cpu_frame_ms=%.3f",
                 to_milliseconds(mapped_at - *exec_time),
                 to_milliseconds(whole->heard_at - *exec_time), whole_number, frames.size(),
                 usage.ru_maxrss, to_milliseconds(cpu_at_map), to_milliseconds(whole->cpu));
+    if (idle_ms > 0) {
+        std::printf(" idle_ms=%d idle_cpu_ms=%.3f", idle_ms, to_milliseconds(idle_cpu));
+    }
+    std::printf("\n");
     return 0;
 }
