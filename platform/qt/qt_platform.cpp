@@ -1,6 +1,8 @@
 // The Qt backend's state and the process: the table of windows, the clock, the screen, the exit.
 #include "platform/qt/qt_platform.h"
 
+#include "platform/qt/own_glyphs.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -34,6 +36,8 @@ std::uint32_t boot_clock_milliseconds() {
 }
 
 QtPlatform::QtPlatform(Clock uptime) : uptime_(std::move(uptime)), font_(QApplication::font()) {
+    // Before any text is measured or drawn.
+    provide_own_glyphs();
     // Only a quit request ends the loop, never the last window going.
     QApplication::setQuitOnLastWindowClosed(false);
     QCoreApplication::instance()->installEventFilter(this);

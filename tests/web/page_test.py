@@ -20,6 +20,7 @@ import io
 import math
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import threading
@@ -77,6 +78,7 @@ class Page(unittest.TestCase):
     driver = None
     profile = None
     loads = 0
+    marks = 0
 
     @classmethod
     def setUpClass(cls):
@@ -143,8 +145,38 @@ class Page(unittest.TestCase):
     def screenshot(self):
         """The viewport as the screen shows it, in device pixels, the guess box's caret hidden."""
         self.js("document.activeElement.style.caretColor = 'transparent';")
+        if ENGINE != "chromium":
+            return Image.open(io.BytesIO(self.driver.get_screenshot_as_png())).convert("RGB")
         shot = self.cdp("Page.captureScreenshot", format="png")
         return Image.open(io.BytesIO(base64.b64decode(shot["data"]))).convert("RGB")
+
+    def pixels(self, rect):
+        """The viewport's pixels in rect (left, top, width, height, in CSS pixels at a scale of 1)
+        as they are drawn now. WebKitGTK's screenshot may show a frame from before the last
+        change: a mark in the viewport's top left corner changes colour first, and the screenshot
+        counts once it shows the mark's new colour."""
+        Page.marks += 1
+        colour = (255, 0, 255) if Page.marks % 2 else (0, 255, 0)
+        self.js("""
+            let mark = document.getElementById("test-mark");
+            if (!mark) {
+              mark = document.createElement("div");
+              mark.id = "test-mark";
+              mark.style.cssText = "position: fixed; left: 0; top: 0; width: 4px; height: 4px";
+              document.documentElement.append(mark);
+            }
+            mark.style.background = arguments[0];
+        """, "rgb({}, {}, {})".format(*colour))
+        shots = []
+
+        def current():
+            shots.append(self.screenshot())
+            return shots[-1].getpixel((1, 1)) == colour
+
+        self.wait_until(current, "a screenshot of the page as it is")
+        left, top, width, height = rect
+        box = (math.floor(left), math.floor(top), math.ceil(left + width), math.ceil(top + height))
+        return shots[-1].crop(box)
 
     def drawn(self, element):
         return self.js("const r = arguments[0].getBoundingClientRect();"
@@ -448,6 +480,73 @@ class Page(unittest.TestCase):
                           "from the page as it was (DRAVELO_TAKE_DEFAULT_LOOK=1)")
         difference = ImageChops.difference(look, reference.convert("RGB"))
         self.assertIsNone(difference.getbbox(), "where the window looks otherwise")
+
+    def test_every_text_drawn_with_real_glyphs(self):
+        # Run with the system's fonts, and with a fontconfig that knows DejaVu's fonts only. The
+        # page takes its own glyphs for exactly the characters that no font of the system has;
+        # each text is drawn with real glyphs: otherwise than by the system's fonts alone (missing-
+        # glyph boxes) where they lack it, exactly so where they have it.
+        system_font = subprocess.run(["fc-list", ":lang=zh-cn", "family"], capture_output=True,
+                                     text=True, check=True).stdout.strip() != ""
+        self.load(42)
+        characters = self.js("return document.getElementById('glyphs').dataset.characters;")
+        self.assertIn("大", characters)
+        self.assertEqual(self.js("return DraveloGlyphs.missing;"),
+                         "" if system_font else characters)
+        # What the player types keeps the system's fonts.
+        for name in ("猜数", "编辑框1"):
+            self.assertNotIn("Dravelo Glyphs",
+                             self.control(name).value_of_css_property("font-family"))
+
+        def compare_with_system_fonts(element, rect, what):
+            drawn = self.pixels(rect)
+            self.js("arguments[0].style.fontFamily = 'sans-serif';", element)
+            alone = self.pixels(rect)
+            self.js("arguments[0].style.fontFamily = '';", element)
+            if system_font:
+                self.assertIsNone(ImageChops.difference(drawn, alone).getbbox(),
+                                  f"{what} is not drawn as the system's fonts draw it")
+            else:
+                self.assertIsNotNone(ImageChops.difference(drawn, alone).getbbox(),
+                                     f"{what} is drawn as missing-glyph boxes")
+            return drawn
+
+        texts = [(self.control(name).find_element(By.CSS_SELECTOR, "span"), name)
+                 for name in ("标签1", "标签2")]
+        texts += [(self.control(name), name) for name in ("按钮1", "作弊")]
+        for element, what in texts:
+            with self.subTest(text=what):
+                compare_with_system_fonts(element, self.drawn(element), what)
+        # A box's first two characters, 大了 or 小了.
+        first_two = """
+            const range = document.createRange();
+            range.setStart(arguments[0].firstChild, 0);
+            range.setEnd(arguments[0].firstChild, 2);
+            const r = range.getBoundingClientRect();
+            return [r.left, r.top, r.width, r.height];
+        """
+        said = {}
+        for guess, first in (("50", "大了"), ("7", "小了")):
+            self.click(self.control("猜数"), 10, 16)
+            self.keys(guess)
+            self.assertEqual(self.click(self.control("按钮1")), "box")
+            box = self.box()
+            text = self.driver.find_element(By.ID, box.get_attribute("aria-describedby"))
+            self.assertTrue(self.shown_text(text).startswith(first))
+            said[first] = compare_with_system_fonts(text, self.js(first_two, text), first)
+            for part, what in ((".title-text", "the box's caption"),
+                               (".box-buttons button", "the box's button")):
+                element = box.find_element(By.CSS_SELECTOR, part)
+                compare_with_system_fonts(element, self.drawn(element), what)
+            self.answer("ok")
+        self.assertIsNotNone(ImageChops.difference(said["大了"], said["小了"]).getbbox(),
+                             "大了 and 小了 look the same")
+        # The page's own words when the game has ended.
+        self.assertEqual(self.keys(Keys.ESCAPE), "ended")
+        self.ended_code()
+        for part, what in ((".ended-text", "the end's status"), ("button", "重新开始")):
+            element = self.driver.find_element(By.CSS_SELECTOR, f"#ended {part}")
+            compare_with_system_fonts(element, self.drawn(element), what)
 
     def test_a_coarse_clock_still_gives_every_number(self):
         self.before_each_load(COARSE_CLOCK)

@@ -22,7 +22,8 @@ var DraveloPage = (() => {
   // The keys whose browser handling is replaced by the core's: those its rule may take
   // (app/keyboard.cpp).
   const kCoreKeys = new Set(["Tab", "Escape", "Enter"]);
-  const kFontFamily = "sans-serif";
+  // The system's sans-serif, and the page's own glyphs where the system lacks some (glyphs.js).
+  const kFontFamily = DraveloGlyphs.family;
 
   const elements = new Map(); // handle -> { kind, element, shown, window }
   const queue = [];
@@ -784,3 +785,11 @@ var Module = {
     return bytes;
   })(document.getElementById("program-wasm").textContent.trim()),
 };
+// The program measures its texts as it starts: where it needs the page's own glyphs, it starts once
+// they have loaded, as a run dependency of emcc's runtime (whose functions are the page's globals).
+if (DraveloGlyphs.loading) {
+  Module.preRun = [() => {
+    addRunDependency("glyphs");
+    DraveloGlyphs.loading.then(() => removeRunDependency("glyphs"));
+  }];
+}
