@@ -916,6 +916,57 @@ class Page(unittest.TestCase):
                 self.assertTrue(any(each.is_displayed() for each in message))
                 self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, ".dravelo-window"), [])
 
+    # A huge text.
+
+    def test_a_huge_guess_shows_cut_with_the_whole_as_its_description(self):
+        """A box shows at most 400 characters (UTF-16 code units) and 12 lines of its text, cut
+        where a character ends, then "…": a pasted megabyte no longer takes seconds to lay out.
+        Its accessible description is the whole text."""
+        self.load(42)
+        guess = "0123456789" * 104857 + "012345"  # a pasted MiB
+        kept = self.js("const box = arguments[0]; box.value = arguments[1];"
+                       "box.dispatchEvent(new Event('input', { bubbles: true }));"
+                       "return box.value.length;", self.control("猜数"), guess)
+        guess = guess[:kept]  # WebKit keeps 2^19 characters of an edit box's text
+        self.assertEqual(self.click(self.control("按钮1")), "box")
+        whole = "大了,不是：" + guess
+        self.assert_box_text(whole[:400] + "…", whole)
+        if ENGINE == "chromium":
+            root = self.cdp("DOM.getDocument")["root"]["nodeId"]
+            box = self.cdp("DOM.querySelector", nodeId=root, selector="dialog[open]")["nodeId"]
+            node = self.cdp("Accessibility.getPartialAXTree", nodeId=box,
+                            fetchRelatives=False)["nodes"][0]
+            self.assertEqual(node["description"]["value"], whole)
+        self.answer("ok")
+        self.assertEqual(self.control("猜数").get_attribute("value"), "")
+
+        x = "x" * 399
+        cases = (("400 characters", "y" * 400, "y" * 400),
+                 ("401 characters", "y" * 401, "y" * 400 + "…"),
+                 ("12 lines", "a\n" * 11 + "b", "a\n" * 11 + "b"),
+                 ("13 lines", "a\n" * 12 + "b", "a\n" * 11 + "a…"),
+                 ("CR LF and CR break a line", "a\r\n" * 6 + "a\r" * 6 + "b", "a\n" * 11 + "a…"),
+                 ("a surrogate pair across the cut", x + "😀z", x + "…"),
+                 ("a combining mark after the cut", x + "e\u0301z", x + "…"))
+        for case, text, shown in cases:
+            with self.subTest(case=case):
+                self.js("DraveloPage.openBox(arguments[0], 'caption', { buttons: [['确定', 1]],"
+                        " defaultButton: 0, escapeButton: 0, icon: 0 });", text)
+                self.assert_box_text(shown, text.replace("\r\n", "\n").replace("\r", "\n"))
+                self.answer(Keys.ENTER)
+
+    def assert_box_text(self, shown, whole):
+        """The open box shows `shown`, and describes itself with `whole` (read in the page)."""
+        box = self.box()
+        self.assertEqual(self.js("return arguments[0].textContent;",
+                                 box.find_element(By.CSS_SELECTOR, ".box-text")), shown)
+        description = self.js("""
+            const described =
+                document.getElementById(arguments[0].getAttribute("aria-describedby"));
+            return [described.textContent === arguments[1], described.textContent.length];""",
+                              box, whole)
+        self.assertEqual(description, [True, len(whole.encode("utf-16-le")) // 2])
+
 
 def png_info(texts):
     info = PngImagePlugin.PngInfo()

@@ -9,8 +9,33 @@ var DraveloBox = (() => {
   // As classic::BoxIcon numbers them.
   const kIconStop = 1;
 
+  let characters = null;
+  // `lines` (line breaks as "\n") as a box shows them: unchanged when they fit both limits, else
+  // the first `mostLines` lines and `mostCharacters` code units at most, cut where a character
+  // ends (never inside a surrogate pair or before a combining mark), then "…". A longer text
+  // would make a box taller than the screen, and a very long one takes seconds to lay out.
+  function shownInBox(lines, mostCharacters, mostLines) {
+    let cut = Math.min(lines.length, mostCharacters);
+    let breaks = 0;
+    for (let at = lines.indexOf("\n"); at >= 0 && at < cut; at = lines.indexOf("\n", at + 1)) {
+      if (++breaks === mostLines) {
+        cut = at; // the last line shown ends here, with the ellipsis
+        break;
+      }
+    }
+    if (cut === lines.length) {
+      return lines;
+    }
+    // Whether a character ends at `cut` depends on what comes just before and after it (a
+    // following mark may be a surrogate pair), not on the rest of a long text.
+    characters = characters || new Intl.Segmenter(undefined, { granularity: "grapheme" });
+    cut = characters.segment(lines.slice(0, cut + 2)).containing(cut).index;
+    return `${lines.slice(0, cut)}\u2026`;
+  }
+
   // `number`: the page's number for the box (DraveloPage.openBox), which names its parts.
-  // `layout`: { buttons: [[caption, result], ...], defaultButton, escapeButton (-1: none), icon }.
+  // `layout`: { buttons: [[caption, result], ...], defaultButton, escapeButton (-1: none), icon,
+  // mostCharacters, mostLines (what it shows of the text at most) }.
   // A caption's "&" marks its access key, as in a Win32 caption; the key is shown, not the "&".
   function open(number, text, caption, layout, done) {
     const id = `dravelo-box-${number}`;
@@ -44,8 +69,18 @@ var DraveloBox = (() => {
     message.className = "box-text";
     message.id = `${id}-text`;
     // CR LF, CR and LF each break the line, as in a Win32 box.
-    message.textContent = text.replace(/\r\n|\r/g, "\n");
+    const lines = text.replace(/\r\n|\r/g, "\n");
+    message.textContent = shownInBox(lines, layout.mostCharacters, layout.mostLines);
     body.append(message);
+    if (message.textContent !== lines) {
+      // The whole of it, for a screen reader; never laid out.
+      const whole = document.createElement("div");
+      whole.id = `${id}-whole`;
+      whole.hidden = true;
+      whole.textContent = lines;
+      body.append(whole);
+      dialog.setAttribute("aria-describedby", whole.id);
+    }
 
     const row = document.createElement("div");
     row.className = "box-buttons";

@@ -17,8 +17,9 @@ var DraveloPage = (() => {
   const kCtrl = 2;
   const kAlt = 4;
   // The classic frame (platform/classic_window.h), as the backend gives it (setFrame): a fixed
-  // window's border and caption bar, an edit box's sunken edge.
-  const classic = { border: 0, caption: 0, editEdge: 0 };
+  // window's border and caption bar, an edit box's sunken edge; and how much of its text a box
+  // shows (setBoxLimits).
+  const classic = { border: 0, caption: 0, editEdge: 0, boxCharacters: 0, boxLines: 0 };
   // The keys whose browser handling is replaced by the core's: those its rule may take
   // (app/keyboard.cpp).
   const kCoreKeys = new Set(["Tab", "Escape", "Enter"]);
@@ -31,6 +32,7 @@ var DraveloPage = (() => {
   const boxes = new Map(); // id -> the open box ({ dialog, finish })
   const boxResults = new Map(); // id -> the promise of its result, until the program asks for it
   let nextBox = 1;
+  let lastEncoded = null; // { text, bytes }: encodedText
   let awaitedBoxes = 0; // boxes the program waits for
   let ended = false;
   let failed = null; // why the game could not start or go on: { cause, detail }
@@ -296,6 +298,17 @@ var DraveloPage = (() => {
       return DraveloGbk.decode(HEAPU8.subarray(pointer, end));
     },
 
+    // An element's text as GBK bytes (gbk_codec.cpp). The core reads a text's length, then the
+    // text, and may read it again: the bytes of the last text encoded serve while the text stays
+    // the same (a pasted megabyte takes tens of milliseconds to encode).
+    encodedText(handle) {
+      const text = page.text(handle);
+      if (!lastEncoded || lastEncoded.text !== text) {
+        lastEncoded = { text, bytes: DraveloGbk.encode(text) };
+      }
+      return lastEncoded.bytes;
+    },
+
     viewport() {
       return { width: document.documentElement.clientWidth, height: document.documentElement.clientHeight };
     },
@@ -319,6 +332,11 @@ var DraveloPage = (() => {
         now += random * step;
       }
       return Math.floor(now) % 4294967296;
+    },
+
+    // How much of its text a box shows at most: as many characters (UTF-16 code units) and lines.
+    setBoxLimits(characters, lines) {
+      Object.assign(classic, { boxCharacters: characters, boxLines: lines });
     },
 
     setFrame(border, caption, editEdge) {
@@ -594,7 +612,9 @@ var DraveloPage = (() => {
       const id = nextBox++;
       let resolve;
       boxResults.set(id, new Promise((settle) => { resolve = settle; }));
-      boxes.set(id, DraveloBox.open(id, text, caption, layout, (result) => {
+      const shown = { mostCharacters: classic.boxCharacters, mostLines: classic.boxLines };
+      const laidOut = { ...layout, ...shown };
+      boxes.set(id, DraveloBox.open(id, text, caption, laidOut, (result) => {
         boxes.delete(id);
         resolve(result);
       }));
