@@ -916,7 +916,78 @@ class Page(unittest.TestCase):
                 self.assertTrue(any(each.is_displayed() for each in message))
                 self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, ".dravelo-window"), [])
 
-    # A huge text.
+    # Zoom, a huge text.
+
+    def small_viewport(self):
+        """A viewport smaller than the window: Chromium's at 300 % zoom (267x200 CSS pixels), the
+        other engines' smallest browser window."""
+        if ENGINE == "chromium":
+            self.emulate(267, 200, 3)
+        else:
+            self.driver.set_window_size(300, 220)
+            self.addCleanup(self.driver.set_window_size, 800, 600)
+
+    def in_view(self, element):
+        left, top, width, height = self.drawn(element)
+        view_width, view_height = self.viewport()
+        return left >= 0 and top >= 0 and left + width <= view_width + 0.01 and \
+            top + height <= view_height + 0.01
+
+    def test_the_focus_stays_in_view(self):
+        """In a viewport smaller than the window, the page scrolls to each control that the focus
+        moves to, by Tab or Shift+Tab: the player sees where the keys go."""
+        self.small_viewport()
+        self.load(5)
+        for step, expected in enumerate(("按钮1", "按钮2", "作弊", "猜数", "按钮1", "按钮2", "作弊")):
+            with self.subTest(tab=step + 1):
+                self.keys(Keys.TAB)
+                self.assertEqual(self.focus(), expected)
+                self.assertTrue(self.in_view(self.control(expected)),
+                                f"{self.drawn(self.control(expected))} in {self.viewport()}")
+        self.keys(Keys.SPACE)
+        self.assertTrue(self.control("编辑框1").is_displayed())
+        self.assertTrue(self.in_view(self.control("作弊")))
+        self.chord(Keys.SHIFT, Keys.TAB)
+        self.assertEqual(self.focus(), "按钮2")
+        self.assertTrue(self.in_view(self.control("按钮2")))
+
+    def test_a_box_at_500_percent_zoom_shows_its_caption(self):
+        """A box fits the viewport, or lies on the page and scrolls with it: never a scroll bar of
+        its own that hides its caption and close box."""
+        self.emulate(160, 120, 5)
+        self.load(42)
+        self.keys("50", Keys.TAB)
+        self.assertEqual(self.keys(Keys.SPACE), "box")
+        cases = (("大了", None),
+                 ("twelve lines", ["\n".join(f"第{line}行" for line in range(12)), "caption",
+                                   {"buttons": [["确定", 1]], "defaultButton": 0,
+                                    "escapeButton": 0, "icon": 1}]))
+        for case, opened in cases:
+            with self.subTest(case=case):
+                if opened:
+                    number = self.js("return DraveloPage.openBox(...arguments);", *opened)
+                box = self.box()
+                self.assertTrue(self.js("const box = arguments[0];"
+                                        "return box.scrollHeight <= box.clientHeight &&"
+                                        " box.scrollWidth <= box.clientWidth;", box),
+                                "the box scrolls by itself")
+                caption = box.find_element(By.CSS_SELECTOR, ".title-bar")
+                close = box.find_element(By.CSS_SELECTOR, ".close-box")
+                view_width, view_height = self.viewport()
+                left, top, width, height = self.drawn(caption)
+                self.assertTrue(top >= 0 and top + height <= view_height, (top, height))
+                self.assertTrue(self.in_view(close), self.drawn(close))
+                ok = box.find_element(By.CSS_SELECTOR, ".box-buttons button")
+                if not opened:
+                    self.assertTrue(self.in_view(ok), "a box that fits shows whole")
+                    self.assertEqual(self.keys(Keys.ENTER), "input")
+                    continue
+                self.assertGreater(self.drawn(box)[3], view_height, "a box that does not fit")
+                self.scroll_into_view(ok)  # the page scrolls to the rest
+                self.click(ok)
+                self.assertIsNone(self.box())
+                self.assertEqual(self.driver.execute_async_script(
+                    "DraveloPage.boxClosed(arguments[0]).then(arguments[1]);", number), 1)
 
     def test_a_huge_guess_shows_cut_with_the_whole_as_its_description(self):
         """A box shows at most 400 characters (UTF-16 code units) and 12 lines of its text, cut

@@ -139,10 +139,28 @@ var DraveloBox = (() => {
         event.preventDefault();
       }
     });
+    // The box fits the viewport, centred in it, or lies on the page, its caption at the top of
+    // what shows, and scrolls with the page: never with a scroll bar of its own, which would cut
+    // its caption and close box.
+    function place() {
+      const style = dialog.style;
+      style.position = style.inset = style.margin = "";
+      const view = DraveloPage.viewport();
+      const drawn = dialog.getBoundingClientRect();
+      if (drawn.width > view.width || drawn.height > view.height) {
+        style.position = "absolute";
+        style.inset = "auto";
+        style.margin = "0";
+        style.left = `${scrollX + Math.max((view.width - drawn.width) / 2, 0)}px`;
+        style.top = `${scrollY}px`;
+      }
+    }
+
     document.body.append(dialog);
     dialog.showModal();
     buttons[layout.defaultButton].focus();
-    return { dialog, finish };
+    place();
+    return { dialog, finish, place };
   }
 
   return { open };

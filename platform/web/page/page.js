@@ -148,6 +148,9 @@ var DraveloPage = (() => {
     entry.element.style.transform = scale === 1 ? "" : `scale(${scale})`;
     entry.client.style.width = `${Math.max(width - 2 * classic.border, 0)}px`;
     entry.client.style.height = `${Math.max(height - 2 * classic.border - classic.caption, 0)}px`;
+    for (const [, box] of boxes) {
+      box.place();
+    }
   }
 
   // A zoom, a rotation, a new size of the browser's window, scroll bars that come or go: each
@@ -239,6 +242,27 @@ var DraveloPage = (() => {
       }
     }
     return true;
+  }
+
+  // The focused control whole in view: the page scrolls to it by the nearest edge, whatever moved
+  // the focus (Tab, the core, a click), where a large zoom or a small browser window leaves the
+  // window larger than the viewport. The focus moves without the browser's own scrolling, which
+  // may centre the control or scroll a window's client area. A box that fits the viewport shows
+  // whole already.
+  function keepInView(element) {
+    const box = element.closest("dialog");
+    if (box && getComputedStyle(box).position === "fixed") {
+      return;
+    }
+    const { left, top, right, bottom } = element.getBoundingClientRect();
+    const view = page.viewport();
+    const by = (start, end, size) =>
+      (start < 0 ? start : end > size ? Math.min(end - size, start) : 0);
+    const x = by(left, right, view.width);
+    const y = by(top, bottom, view.height);
+    if (x !== 0 || y !== 0) {
+      window.scrollBy({ left: x, top: y, behavior: "instant" });
+    }
   }
 
   let keepFocus = false; // for the mouse events of the pointer that went down last
@@ -757,6 +781,7 @@ var DraveloPage = (() => {
   });
 
   document.addEventListener("keydown", onKeyDown, true);
+  document.addEventListener("focusin", (event) => keepInView(event.target));
   document.addEventListener("pointerdown", onPointerDown, true);
   document.addEventListener("mousedown", onMouseDown, true);
   // The root element is as large as the viewport less its scroll bars. Only a change counts: the
