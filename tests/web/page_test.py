@@ -28,7 +28,7 @@ import time
 import unittest
 from pathlib import Path
 
-from PIL import Image, ImageChops, PngImagePlugin
+from PIL import Image, ImageChops, ImageDraw, PngImagePlugin
 from selenium import webdriver
 from selenium.webdriver.chrome.options import Options
 from selenium.webdriver.chrome.service import Service
@@ -182,6 +182,20 @@ class Page(unittest.TestCase):
         return self.js("const r = arguments[0].getBoundingClientRect();"
                         "return [r.left, r.top, r.width, r.height];", element)
 
+    def face(self, element):
+        """What the element draws, in CSS pixels of the viewport (inside the transparent border
+        that is its hit margin on a touch screen), and its scale: CSS pixels per pixel of its
+        own."""
+        return self.js("""
+            const element = arguments[0];
+            const drawn = element.getBoundingClientRect();
+            const scale = element.offsetHeight > 0 ? drawn.height / element.offsetHeight : 1;
+            const style = getComputedStyle(element);
+            const [top, right, bottom, left] = ["top", "right", "bottom", "left"].map(
+                (side) => parseFloat(style.getPropertyValue(`border-${side}-width`)) * scale);
+            return [drawn.left + left, drawn.top + top, drawn.width - left - right,
+                    drawn.height - top - bottom, scale];""", element)
+
     def viewport(self):
         return self.js("return [document.documentElement.clientWidth,"
                         " document.documentElement.clientHeight];")
@@ -234,6 +248,12 @@ class Page(unittest.TestCase):
         return "\n".join(line.strip() for line in lines if line.strip())
 
     # The player.
+
+    def tap(self, element, x=None, y=None):
+        """A tap where the element draws: its middle, or x, y CSS pixels from its top left."""
+        left, top, width, height, _ = self.face(element)
+        return self.press_at(left + (width / 2 if x is None else x),
+                             top + (height / 2 if y is None else y), interaction.POINTER_TOUCH)
 
     def press_at(self, x, y, pointer=interaction.POINTER_MOUSE):
         """A mouse click, or a tap, at x, y of the viewport."""
@@ -402,16 +422,15 @@ class Page(unittest.TestCase):
                 def press(name, x=None, y=None):
                     element = self.control(name) if isinstance(name, str) else name
                     self.scroll_into_view(element)
-                    left, top, width, height = self.drawn(element)
-                    scale = height / element.size["height"] if element.size["height"] else 1
+                    left, top, width, height, scale = self.face(element)
                     x = left + (width / 2 if x is None else x * scale)
                     y = top + (height / 2 if y is None else y * scale)
                     return self.press_at(x, y, pointer)
 
                 press("按钮2")
                 self.assertEqual(self.focus(), "按钮2")
-                press("猜数", 3, 1)  # its edge and band: the focus stays, tapped or clicked
-                self.assertEqual(self.focus(), "按钮2")
+                press("猜数", 3, 1)  # its edge and band: a click leaves the focus, a tap takes it
+                self.assertEqual(self.focus(), "猜数" if touch else "按钮2")
                 press("猜数", 10)
                 self.assertEqual(self.focus(), "猜数")
                 press("作弊")
@@ -916,7 +935,126 @@ class Page(unittest.TestCase):
                 self.assertTrue(any(each.is_displayed() for each in message))
                 self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, ".dravelo-window"), [])
 
-    # Zoom, a huge text.
+    # Fingers, zoom, a huge text.
+
+    def finger_targets(self, elements):
+        """Where a finger can tap each element: its hit area (its border box, with a box button's
+        margin drawn by ::after), as [width, height] in CSS pixels, and how many points of it, the
+        viewport's pixels it covers, reach some other element or none."""
+        return self.js("""
+            return arguments[0].map((element) => {
+              const drawn = element.getBoundingClientRect();
+              const scale = drawn.height / element.offsetHeight;
+              const style = getComputedStyle(element);
+              const margin = (side) =>
+                  (parseFloat(style.getPropertyValue(`--hit-${side}`)) || 0) * scale;
+              const left = drawn.left - margin("left"), right = drawn.right + margin("right");
+              const top = drawn.top - margin("top"), bottom = drawn.bottom + margin("bottom");
+              let astray = 0;
+              // Within each pixel of the viewport that it covers whole (Chromium rounds a point to
+              // the nearest whole one).
+              for (let y = Math.ceil(top) + 0.25; y < bottom - 0.75; ++y) {
+                for (let x = Math.ceil(left) + 0.25; x < right - 0.75; ++x) {
+                  const hit = document.elementFromPoint(x, y);
+                  if (!hit || hit.closest("button, input") !== element) {
+                    ++astray;
+                  }
+                }
+              }
+              return [right - left, bottom - top, astray];
+            });""", elements)
+
+    def assert_finger_targets(self, elements):
+        for element, (width, height, astray) in zip(elements, self.finger_targets(elements)):
+            with self.subTest(target=element.get_attribute("data-control") or
+                              element.get_attribute("class") or element.text):
+                self.assertGreaterEqual(width, 24)
+                self.assertGreaterEqual(height, 24)
+                self.assertEqual(astray, 0, "points of it that reach another control or none")
+
+    def test_a_finger_taps_every_control_in_24_by_24_css_pixels(self):
+        """A 360x640 phone (the window scaled 0.95x): a tap anywhere in an edit box focuses it, the
+        bands a mouse leaves inert included, or no keyboard would open; every control, the close
+        box and a box's buttons take taps in at least 24x24 CSS pixels, around what they draw,
+        where no other control does; a tap in that margin acts on its control."""
+        self.emulate(360, 640, touch=True)
+        self.load(42)
+        self.tap(self.control("作弊"))  # the cheat box too
+        guess = self.control("猜数")
+        for band in (0.1, 0.2, 0.8, 0.9):
+            with self.subTest(band=band):
+                self.tap(self.control("按钮2"))
+                self.assertEqual(self.focus(), "按钮2")
+                self.tap(guess, 10, self.face(guess)[3] * band)
+                self.assertEqual(self.focus(), "猜数")
+        close = self.driver.find_element(By.CSS_SELECTOR, ".dravelo-window .close-box")
+        self.assert_finger_targets([self.control(name) for name in
+                                    ("编辑框1", "作弊", "按钮2", "按钮1", "猜数")] + [close])
+        # 3 CSS pixels above the cheat button, beside the cheat box: the cheat button.
+        self.tap(self.control("作弊"), None, -3)
+        self.assertFalse(self.control("编辑框1").is_displayed())
+        self.assertEqual(self.focus(), "作弊")
+
+        self.tap(guess)
+        self.keys("50")
+        self.assertEqual(self.tap(self.control("按钮1")), "box")
+        box = self.box()
+        ok = box.find_element(By.CSS_SELECTOR, ".box-buttons button")
+        self.assert_finger_targets([box.find_element(By.CSS_SELECTOR, ".close-box"), ok])
+        self.assertEqual(self.tap(ok, None, -1), "input")  # in its margin above
+        self.assertEqual(self.tap(close, -3), "ended")  # left of the close box
+
+    def test_a_finger_changes_nothing_drawn(self):
+        """The window on a touch screen, at its own size, looks as with a mouse, pixel for pixel,
+        a button's focus rectangle included: the hit margins draw nothing. Against the reference
+        look too, but for the title bar's gradient, whose dithering follows where it is drawn."""
+        shots = {}
+        for touch in (False, True):
+            with contextlib.ExitStack() as stack:
+                stack.callback(self.doCleanups)
+                self.emulate(380, 600, touch=touch)  # scaled 1x on a touch screen, at 0, 175
+                self.load(42)
+                frame = self.driver.find_element(By.CSS_SELECTOR, ".dravelo-window")
+                self.assertEqual(self.drawn(frame), [0, 175, 380, 250])
+                shots[touch] = [self.screenshot().crop((0, 175, 380, 425))]
+                self.keys(Keys.TAB, Keys.TAB, Keys.TAB)
+                self.assertEqual(self.focus(), "作弊")
+                shots[touch].append(self.screenshot().crop((0, 175, 380, 425)))
+        for focus, mouse, finger in zip(("猜数", "作弊"), shots[False], shots[True]):
+            with self.subTest(focus=focus):
+                self.assertIsNone(ImageChops.difference(mouse, finger).getbbox(),
+                                  "where a finger's window looks otherwise")
+        reference = Image.open(DEFAULT_LOOK)
+        version = self.driver.capabilities["browserVersion"].split(".")[0]
+        if reference.info.get("chromium") != version:
+            self.skipTest(f"{DEFAULT_LOOK.name} was taken with another Chromium")
+        title_bar = Image.new("1", reference.size, 1)
+        ImageDraw.Draw(title_bar).rectangle((3, 3, 376, 21), fill=0)
+        ImageDraw.Draw(title_bar).rectangle((359, 6, 374, 18), fill=1)  # the close box
+        difference = ImageChops.difference(shots[True][0], reference.convert("RGB"))
+        self.assertIsNone(Image.composite(difference, Image.new("RGB", reference.size), title_bar)
+                          .getbbox(), "where the window looks otherwise than the reference")
+
+    def test_a_box_takes_its_windows_scale(self):
+        # (case, viewport, on a touch screen); the box whole in the viewport.
+        for case, width, height, touch in (("a 768x1024 tablet", 768, 1024, True),
+                                           ("a 360x640 phone", 360, 640, True),
+                                           ("a desktop", 800, 600, False)):
+            with self.subTest(case=case), contextlib.ExitStack() as stack:
+                stack.callback(self.doCleanups)
+                self.emulate(width, height, touch=touch)
+                self.load(42)
+                self.keys("50", Keys.TAB)  # to 按钮1
+                self.assertEqual(self.keys(Keys.SPACE), "box")
+                frame = self.driver.find_element(By.CSS_SELECTOR, ".dravelo-window")
+                window_scale = self.drawn(frame)[2] / 380
+                box = self.box()
+                left, top, box_width, box_height = self.drawn(box)
+                self.assertAlmostEqual(box_width / self.js("return arguments[0].offsetWidth;", box),
+                                       window_scale, places=3)
+                self.assertTrue(left >= 0 and top >= 0 and left + box_width <= width and
+                                top + box_height <= height, self.drawn(box))
+                self.assertEqual(self.keys(Keys.ENTER), "input")
 
     def small_viewport(self):
         """A viewport smaller than the window: Chromium's at 300 % zoom (267x200 CSS pixels), the
@@ -928,7 +1066,7 @@ class Page(unittest.TestCase):
             self.addCleanup(self.driver.set_window_size, 800, 600)
 
     def in_view(self, element):
-        left, top, width, height = self.drawn(element)
+        left, top, width, height, _ = self.face(element)
         view_width, view_height = self.viewport()
         return left >= 0 and top >= 0 and left + width <= view_width + 0.01 and \
             top + height <= view_height + 0.01
@@ -943,7 +1081,7 @@ class Page(unittest.TestCase):
                 self.keys(Keys.TAB)
                 self.assertEqual(self.focus(), expected)
                 self.assertTrue(self.in_view(self.control(expected)),
-                                f"{self.drawn(self.control(expected))} in {self.viewport()}")
+                                f"{self.face(self.control(expected))} in {self.viewport()}")
         self.keys(Keys.SPACE)
         self.assertTrue(self.control("编辑框1").is_displayed())
         self.assertTrue(self.in_view(self.control("作弊")))
@@ -976,7 +1114,7 @@ class Page(unittest.TestCase):
                 view_width, view_height = self.viewport()
                 left, top, width, height = self.drawn(caption)
                 self.assertTrue(top >= 0 and top + height <= view_height, (top, height))
-                self.assertTrue(self.in_view(close), self.drawn(close))
+                self.assertTrue(self.in_view(close), self.face(close))
                 ok = box.find_element(By.CSS_SELECTOR, ".box-buttons button")
                 if not opened:
                     self.assertTrue(self.in_view(ok), "a box that fits shows whole")

@@ -35,7 +35,8 @@ var DraveloBox = (() => {
 
   // `number`: the page's number for the box (DraveloPage.openBox), which names its parts.
   // `layout`: { buttons: [[caption, result], ...], defaultButton, escapeButton (-1: none), icon,
-  // mostCharacters, mostLines (what it shows of the text at most) }.
+  // mostCharacters, mostLines (what it shows of the text at most), scale (its window's:
+  // DraveloPage.placeWindow) }.
   // A caption's "&" marks its access key, as in a Win32 caption; the key is shown, not the "&".
   function open(number, text, caption, layout, done) {
     const id = `dravelo-box-${number}`;
@@ -139,27 +140,39 @@ var DraveloBox = (() => {
         event.preventDefault();
       }
     });
-    // The box fits the viewport, centred in it, or lies on the page, its caption at the top of
-    // what shows, and scrolls with the page: never with a scroll bar of its own, which would cut
-    // its caption and close box.
-    function place() {
+    // The box takes its window's scale, on a touch screen (DraveloPage.placeWindow). It fits the
+    // viewport, centred in it, or lies on the page, its caption at the top of what shows, and
+    // scrolls with the page: never with a scroll bar of its own, which would cut its caption and
+    // close box.
+    function place({ scale }) {
       const style = dialog.style;
-      style.position = style.inset = style.margin = "";
+      style.transform = scale === 1 ? "" : `scale(${scale})`;
+      style.position = style.inset = style.margin = style.transformOrigin = "";
       const view = DraveloPage.viewport();
       const drawn = dialog.getBoundingClientRect();
       if (drawn.width > view.width || drawn.height > view.height) {
         style.position = "absolute";
         style.inset = "auto";
         style.margin = "0";
+        style.transformOrigin = "0 0";
         style.left = `${scrollX + Math.max((view.width - drawn.width) / 2, 0)}px`;
         style.top = `${scrollY}px`;
       }
+      // Where a finger can tap the close box and the buttons (DraveloPage.fingerMargins): the
+      // buttons' margins are drawn by nothing (page.css).
+      const margins = DraveloPage.fingerMargins(dialog, [close, ...buttons], scale);
+      DraveloPage.setCloseMargin(close, margins && margins[0]);
+      buttons.forEach((button, i) => {
+        for (const side of ["top", "right", "bottom", "left"]) {
+          button.style.setProperty(`--hit-${side}`, margins ? `${margins[i + 1][side]}px` : "");
+        }
+      });
     }
 
     document.body.append(dialog);
     dialog.showModal();
     buttons[layout.defaultButton].focus();
-    place();
+    place(layout);
     return { dialog, finish, place };
   }
 

@@ -40,6 +40,9 @@ var DraveloPage = (() => {
   let idleWorkPlanned = false; // what the page does once idle after start-up
   // Touch screens (phones, tablets) get their window scaled to fit; a desktop keeps it 1:1.
   const touchScreen = matchMedia("(pointer: coarse)");
+  // The least size, each way, in CSS pixels, of where a finger can tap a control (WCAG 2.2,
+  // 2.5.8).
+  const kTarget = 24;
 
   function font(pixels) {
     return `${pixels}px ${kFontFamily}`;
@@ -107,28 +110,37 @@ var DraveloPage = (() => {
   }
 
   // The line of text in an edit box: inside the edge, one line high, its top (inner height - line
-  // height) / 2 below the inner top; the bands above and below it take no part in editing.
-  function placeTextLine(entry) {
+  // height) / 2 below the inner top; the bands above and below it take no part in editing by a
+  // mouse.
+  function placeTextLine(entry, px) {
     const input = entry.element;
     const line = entry.line;
     const inner = Math.max(entry.height - 2 * classic.editEdge, 0);
     const band = inner > line ? Math.floor((inner - line) / 2) : 0;
     entry.lineTop = classic.editEdge + band;
     entry.lineHeight = Math.min(line, inner);
-    input.style.paddingTop = `${entry.lineTop}px`;
-    input.style.paddingBottom = `${Math.max(entry.height - entry.lineTop - entry.lineHeight, 0)}px`;
-    input.style.lineHeight = `${entry.lineHeight}px`;
+    input.style.paddingTop = px(entry.lineTop);
+    input.style.paddingBottom = px(Math.max(entry.height - entry.lineTop - entry.lineHeight, 0));
+    input.style.lineHeight = px(entry.lineHeight);
   }
 
+  const noMargin = { top: 0, right: 0, bottom: 0, left: 0 };
+
+  // A control where the core placed it, in its window's pixels, with its hit margin (fitTargets)
+  // around it as a transparent border.
   function place(entry, left, top, width, height) {
     Object.assign(entry, { left, top, width, height });
+    const px = (value) => `${value}px`;
+    const margin = entry.hit || noMargin;
     const style = entry.element.style;
-    style.left = `${left}px`;
-    style.top = `${top}px`;
-    style.width = `${width}px`;
-    style.height = `${height}px`;
+    style.left = px(left - margin.left);
+    style.top = px(top - margin.top);
+    style.width = px(width + margin.left + margin.right);
+    style.height = px(height + margin.top + margin.bottom);
+    const sides = [margin.top, margin.right, margin.bottom, margin.left];
+    style.borderWidth = entry.hit ? sides.map(px).join(" ") : "";
     if (entry.kind === Kind.edit) {
-      placeTextLine(entry);
+      placeTextLine(entry, px);
     }
   }
 
@@ -138,18 +150,134 @@ var DraveloPage = (() => {
   // own coordinates, and so its controls' sizes, stay as the core set them.
   function placeWindow(entry, left, top, width, height) {
     const view = page.viewport();
-    let scale = 1;
+    let scale = 1; // as drawn
     if (touchScreen.matches && width > 0 && height > 0) {
       scale = Math.min(view.width / width, view.height / height);
+    }
+    if (scale !== 1) {
       left = (view.width - width * scale) / 2;
       top = (view.height - height * scale) / 2;
     }
-    place(entry, Math.max(Math.floor(left), 0), Math.max(Math.floor(top), 0), width, height);
-    entry.element.style.transform = scale === 1 ? "" : `scale(${scale})`;
+    Object.assign(entry, { left: Math.max(Math.floor(left), 0), top: Math.max(Math.floor(top), 0),
+                           width, height, scale });
+    const style = entry.element.style;
+    style.left = `${entry.left}px`;
+    style.top = `${entry.top}px`;
+    style.width = `${width}px`;
+    style.height = `${height}px`;
+    style.transform = scale === 1 ? "" : `scale(${scale})`;
     entry.client.style.width = `${Math.max(width - 2 * classic.border, 0)}px`;
     entry.client.style.height = `${Math.max(height - 2 * classic.border - classic.caption, 0)}px`;
+    fitWindowTargets(entry);
     for (const [, box] of boxes) {
-      box.place();
+      box.place(boxScale());
+    }
+  }
+
+  // A box takes its window's scale.
+  function boxScale() {
+    const entry = elements.get(shownWindow());
+    return { scale: entry ? entry.scale : 1 };
+  }
+
+  // Where a finger can tap each of `items` (rectangles: left, top, right, bottom, in one element's
+  // own pixels): what it draws and a margin around it, so that each takes taps in at least
+  // `target` x `target`. A side's margin stays within the item's `bound` and within half the gap
+  // to every item that it may face (whose margins across may overlap its own), so that no two
+  // items' margins meet and a tap goes to the one it is nearer; what one side cannot have goes to
+  // the opposite side. Margins are whole pixels, as browsers draw borders. Returns each item's
+  // margins: { top, right, bottom, left }.
+  function fitTargets(items, target) {
+    const across = { left: ["top", "bottom"], right: ["top", "bottom"], top: ["left", "right"],
+                     bottom: ["left", "right"] };
+    // The most margin an item may want on a side, between `near` and `far`.
+    const most = (item, [near, far]) => Math.max(Math.ceil(target - (item[far] - item[near])), 0);
+    // Whether two items' margins may meet across a side.
+    const overlap = (item, other, [near, far]) =>
+      other[near] - most(other, [near, far]) < item[far] + most(item, [near, far]) &&
+      other[far] + most(other, [near, far]) > item[near] - most(item, [near, far]);
+    const gap = (inner, outer, side) => ({ left: inner.left - outer.left,
+                                           right: outer.right - inner.right,
+                                           top: inner.top - outer.top,
+                                           bottom: outer.bottom - inner.bottom }[side]);
+    const room = (item, side) => {
+      let space = item.bound ? gap(item, item.bound, side) : Infinity;
+      for (const other of items) {
+        // The gap to an item beyond the side: from its far edge.
+        const beyond = { left: { left: other.right }, right: { right: other.left },
+                         top: { top: other.bottom }, bottom: { bottom: other.top } }[side];
+        const apart = gap(item, beyond, side);
+        if (other !== item && apart >= 0 && overlap(item, other, across[side])) {
+          space = Math.min(space, apart / 2);
+        }
+      }
+      return Math.max(Math.floor(space), 0);
+    };
+    const split = (size, before, after) => {
+      const wanted = Math.max(Math.ceil(target - size), 0);
+      const second = Math.min(wanted - Math.min(Math.ceil(wanted / 2), before), after);
+      return [Math.min(wanted - second, before), second];
+    };
+    return items.map((item) => {
+      const [left, right] = split(item.right - item.left, room(item, "left"), room(item, "right"));
+      const [top, bottom] = split(item.bottom - item.top, room(item, "top"), room(item, "bottom"));
+      return { top, right, bottom, left };
+    });
+  }
+
+  // What an element draws, in `container`'s own pixels from its outer edge: the offsets chain up
+  // to it, inside the element's border (its hit margin).
+  function faceIn(container, element) {
+    let left = container.clientLeft + element.clientLeft;
+    let top = container.clientTop + element.clientTop;
+    for (let at = element; at && at !== container; at = at.offsetParent) {
+      left += at.offsetLeft;
+      top += at.offsetTop;
+    }
+    return { left, top, right: left + element.clientWidth, bottom: top + element.clientHeight };
+  }
+
+  // A close box's hit margin: a transparent border, the box drawn and laid out as without it.
+  function setCloseMargin(close, margin) {
+    const style = close.style;
+    const sides = [margin.top, margin.right, margin.bottom, margin.left];
+    style.boxSizing = margin === noMargin ? "" : "content-box";
+    style.borderWidth = margin === noMargin ? "" : sides.map((side) => `${side}px`).join(" ");
+    style.margin = margin === noMargin ? "" : sides.map((side) => `${-side}px`).join(" ");
+  }
+
+  // On a touch screen, each control of the window that shows, and its close box, takes taps in at
+  // least kTarget x kTarget CSS pixels: its hit margin (fitTargets), in the window's pixels. The
+  // controls' margins stay in the client area, which clips them; the close box's in the frame.
+  function fitWindowTargets(entry) {
+    if (!entry) {
+      return; // a control's window gone
+    }
+    const handle = handleOf(entry.element);
+    const controls = [...elements.values()].filter(
+        (each) => each.window === handle && (each.kind === Kind.edit || each.kind === Kind.button));
+    const fingers = touchScreen.matches && entry.shown && entry.scale > 0;
+    for (const control of controls) {
+      control.hit = null;
+    }
+    setCloseMargin(entry.close, noMargin);
+    if (fingers) {
+      const { border, caption } = classic;
+      const client = { left: border, top: border + caption, right: entry.width - border,
+                       bottom: entry.height - border };
+      const shown = controls.filter((each) => each.shown);
+      const items = shown.map((each) => ({
+        left: client.left + each.left, top: client.top + each.top,
+        right: client.left + each.left + each.width, bottom: client.top + each.top + each.height,
+        bound: client }));
+      items.push({ ...faceIn(entry.element, entry.close),
+                   bound: { left: 0, top: 0, right: entry.width, bottom: entry.height } });
+      const margins = fitTargets(items, kTarget / entry.scale);
+      shown.forEach((each, i) => { each.hit = margins[i]; });
+      setCloseMargin(entry.close, margins[margins.length - 1]);
+    }
+    for (const control of controls) {
+      place(control, control.left, control.top, control.width, control.height);
     }
   }
 
@@ -223,8 +351,9 @@ var DraveloPage = (() => {
   }
 
   // A click or a tap leaves the focus where it is, except on a button, or on an edit box's line
-  // of text. One rule for every pointer, read where it went down: a browser may move a tap's
-  // mouse events to the middle of what it takes to be the target.
+  // of text; a finger focuses an edit box wherever it taps it (its bands are too thin to aim at).
+  // Read where the pointer went down: a browser may move a tap's mouse events to the middle of
+  // what it takes to be the target.
   function focusStays(event) {
     const handle = handleOf(event.target);
     const entry = elements.get(handle);
@@ -232,6 +361,9 @@ var DraveloPage = (() => {
       return Boolean(event.target.closest("#desktop")); // the page's background
     }
     if (entry.kind === Kind.button && event.target === entry.element) {
+      return false;
+    }
+    if (entry.kind === Kind.edit && (touchScreen.matches || event.pointerType === "touch")) {
       return false;
     }
     if (entry.kind === Kind.edit) {
@@ -254,7 +386,13 @@ var DraveloPage = (() => {
     if (box && getComputedStyle(box).position === "fixed") {
       return;
     }
-    const { left, top, right, bottom } = element.getBoundingClientRect();
+    // What it draws, inside its hit margin.
+    const drawn = element.getBoundingClientRect();
+    const scale = element.offsetHeight > 0 ? drawn.height / element.offsetHeight : 1;
+    const left = drawn.left + element.clientLeft * scale;
+    const top = drawn.top + element.clientTop * scale;
+    const right = left + element.clientWidth * scale;
+    const bottom = top + element.clientHeight * scale;
     const view = page.viewport();
     const by = (start, end, size) =>
       (start < 0 ? start : end > size ? Math.min(end - size, start) : 0);
@@ -307,7 +445,7 @@ var DraveloPage = (() => {
     client.className = "client";
     client.style.top = `${classic.caption}px`;
     frame.append(bar, client);
-    return { frame, caption, client };
+    return { frame, caption, client, close };
   }
 
   const page = {
@@ -389,7 +527,8 @@ var DraveloPage = (() => {
       started = true;
       const made = makeWindow(handle, title, pixels);
       const entry = { kind: Kind.window, element: made.frame, caption: made.caption,
-                      client: made.client, shown: false, enabled: true, title, pixels };
+                      client: made.client, close: made.close, shown: false, enabled: true, title,
+                      pixels, scale: 1 };
       elements.set(handle, entry);
       document.getElementById("desktop").append(made.frame);
       document.title = title;
@@ -447,7 +586,7 @@ var DraveloPage = (() => {
       element.id = `dravelo-control-${handle}`;
       element.hidden = true;
       const entry = { kind, element, shown: false, window: parent, enabled: !disabled,
-                      line: page.lineHeight(owner.pixels) };
+                      line: page.lineHeight(owner.pixels), hit: null };
       elements.set(handle, entry);
       place(entry, left, top, width, height);
       owner.client.append(element);
@@ -501,6 +640,7 @@ var DraveloPage = (() => {
       const entry = elements.get(handle);
       entry.shown = shown;
       entry.element.hidden = !shown;
+      fitWindowTargets(entry.kind === Kind.window ? entry : elements.get(entry.window));
     },
 
     isVisible(handle) {
@@ -537,6 +677,7 @@ var DraveloPage = (() => {
         placeWindow(entry, left, top, width, height);
       } else {
         place(entry, left, top, width, height);
+        fitWindowTargets(elements.get(entry.window));
       }
     },
 
@@ -637,7 +778,7 @@ var DraveloPage = (() => {
       let resolve;
       boxResults.set(id, new Promise((settle) => { resolve = settle; }));
       const shown = { mostCharacters: classic.boxCharacters, mostLines: classic.boxLines };
-      const laidOut = { ...layout, ...shown };
+      const laidOut = { ...layout, ...shown, ...boxScale() };
       boxes.set(id, DraveloBox.open(id, text, caption, laidOut, (result) => {
         boxes.delete(id);
         resolve(result);
@@ -655,6 +796,19 @@ var DraveloPage = (() => {
       } finally {
         --awaitedBoxes;
       }
+    },
+
+    // On a touch screen, where a finger can tap each of `targets`, elements in `container`, drawn
+    // at `scale`: their hit margins in the container's pixels (fitTargets). Null elsewhere.
+    fingerMargins(container, targets, scale) {
+      if (!touchScreen.matches) {
+        return null;
+      }
+      return fitTargets(targets.map((each) => faceIn(container, each)), kTarget / scale);
+    },
+
+    setCloseMargin(close, margin) {
+      setCloseMargin(close, margin || noMargin);
     },
 
     ended(code) {
