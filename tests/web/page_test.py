@@ -66,6 +66,20 @@ COARSE_CLOCK = """
   Object.defineProperty(performance, "timeOrigin", { get: () => origin });
 })();
 """
+# Whether the browser draws a 1 px text as large as one of arguments[0] px, in the page's language.
+ENFORCED_MINIMUM = """
+const sample = document.createElement("span");
+sample.lang = "zh-CN";
+sample.textContent = "MMMMMMMMMM";
+document.documentElement.append(sample);
+const width = (pixels) => {
+  sample.style.font = `${pixels}px sans-serif`;
+  return sample.getBoundingClientRect().width;
+};
+const enforced = Math.abs(width(1) - width(arguments[0])) < 0.5;
+sample.remove();
+return enforced;
+"""
 # Every refusal of the page's policy, kept where the test can read it.
 WATCH_POLICY = """
 window.draveloViolations = [];
@@ -935,7 +949,7 @@ class Page(unittest.TestCase):
                 self.assertTrue(any(each.is_displayed() for each in message))
                 self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, ".dravelo-window"), [])
 
-    # Fingers, zoom, a huge text.
+    # Fingers, zoom, a browser's minimum font size, a huge text.
 
     def finger_targets(self, elements):
         """Where a finger can tap each element: its hit area (its border box, with a box button's
@@ -1126,6 +1140,112 @@ class Page(unittest.TestCase):
                 self.assertIsNone(self.box())
                 self.assertEqual(self.driver.execute_async_script(
                     "DraveloPage.boxClosed(arguments[0]).then(arguments[1]);", number), 1)
+
+    @contextlib.contextmanager
+    def minimum_font(self, pixels):
+        """The page test's browser, for the while, is another of the same engine whose minimum
+        font size is `pixels`: Chromium's setting, Firefox's font.minimum-size for the page's
+        language."""
+        profile = tempfile.mkdtemp(prefix="dravelo-minimum-font.")
+        if ENGINE == "firefox":
+            options = FirefoxOptions()
+            options.binary_location = "/usr/bin/firefox-esr"
+            options.add_argument("--headless")
+            options.set_preference("font.minimum-size.zh-CN", pixels)
+            service = FirefoxService(
+                executable_path=str(Path(__file__).with_name("marionette_webdriver.py")),
+                log_path=os.path.join(profile, "driver.log"))
+            driver = webdriver.Firefox(service=service, options=options)
+            driver.set_window_size(800, 600)
+        else:
+            options = Options()
+            options.binary_location = "/usr/bin/chromium"
+            for flag in FLAGS + [f"--user-data-dir={profile}/profile"]:
+                options.add_argument(flag)
+            options.add_experimental_option("prefs", {"webkit.webprefs.minimum_font_size": pixels})
+            driver = webdriver.Chrome(service=Service(executable_path="/usr/bin/chromedriver"),
+                                      options=options)
+        usual = self.driver
+        self.driver = driver
+        try:
+            # Chromium may open its first page before its setting applies, and never apply it
+            # there: the test starts once the browser draws a 1 px text at the minimum.
+            driver.get("about:blank")
+            self.wait_until(lambda: self.js(ENFORCED_MINIMUM, pixels),
+                            "the browser to enforce its minimum font size")
+            yield
+        finally:
+            self.driver = usual
+            driver.quit()
+            shutil.rmtree(profile, ignore_errors=True)
+
+    def core_rectangles(self):
+        return self.js("""
+            const rectangles = {};
+            for (const element of document.querySelectorAll(".client [data-control]")) {
+              const handle = Number(element.dataset.handle);
+              rectangles[element.dataset.control] = DraveloPage.rect(handle);
+            }
+            rectangles.window = DraveloPage.rect(
+                Number(document.querySelector(".dravelo-window").dataset.handle));
+            return rectangles;""")
+
+    def test_a_minimum_font_size_scales_the_window(self):
+        """With the browser's minimum font size above the window's font, the window is scaled so
+        that its font is drawn at least that large, and its texts show whole; the rectangles that
+        the core reads, the bar's width among them, are those it set."""
+        if ENGINE == "webkit":
+            self.skipTest("WebKitGTK's driver sets no minimum font size")
+        self.load(42)
+        rectangles = self.core_rectangles()
+        del rectangles["window"]  # where the page centres it
+        for minimum in (16, 20) if ENGINE == "chromium" else (20,):
+            with self.subTest(minimum=minimum), self.minimum_font(minimum):
+                self.load(42)
+                frame = self.driver.find_element(By.CSS_SELECTOR, ".dravelo-window")
+                pixels = float(self.js("return arguments[0].style.fontSize;", frame).rstrip("px"))
+                # Chromium may apply its setting a moment after a page has started, which then
+                # follows it.
+                self.wait_until(lambda: self.drawn(frame)[2] / 380 * pixels >= minimum - 0.01,
+                                "the window scaled for the minimum font size")
+                scale = self.drawn(frame)[2] / 380
+                seen = self.core_rectangles()
+                window = seen.pop("window")
+                self.assertEqual([window["width"], window["height"]], [380, 250])
+                # As the core set them, and drawn there in the window's pixels; an edit box as
+                # tall as a line of the font needs (the core's rule), the rest as without the
+                # minimum.
+                client = self.drawn(frame.find_element(By.CSS_SELECTOR, ".client"))
+                for name, rectangle in seen.items():
+                    if not self.control(name).is_displayed():
+                        continue
+                    left, top, width, height = self.drawn(self.control(name))
+                    drawn = [(left - client[0]) / scale, (top - client[1]) / scale,
+                             width / scale, height / scale]
+                    sides = ("left", "top", "width", "height")
+                    self.assertEqual([round(each) for each in drawn],
+                                     [rectangle[side] for side in sides], name)
+                    usual = rectangles[name]
+                    if name in ("猜数", "编辑框1"):
+                        tallest = max(rectangle["height"], usual["height"])
+                        rectangle["height"] = usual["height"] = tallest
+                    self.assertEqual(rectangle, usual, name)
+                bar = self.control("按钮2")
+                self.assertEqual(self.js("return arguments[0].offsetWidth;", bar), 42)
+                # A zoom lays out in 1/64 px.
+                self.assertAlmostEqual(self.drawn(bar)[2] / scale, 42, delta=0.05)
+                for name, text in (("标签1", INSTRUCTIONS), ("标签2", "提示："), ("作弊", "作弊"),
+                                   ("按钮1", "按钮")):
+                    element = self.control(name)
+                    shown = element.find_element(By.CSS_SELECTOR, "span")
+                    self.assertEqual(self.shown_text(shown), text)
+                    left, top, width, height = self.drawn(shown)
+                    face_left, face_top, face_width, face_height, _ = self.face(element)
+                    self.assertTrue(face_left <= left and left + width <= face_left + face_width
+                                    and face_top <= top and top + height <= face_top + face_height,
+                                    f"{name}'s text {self.drawn(shown)} in {self.face(element)}")
+                    self.assertGreaterEqual(height, minimum, f"{name}'s line")
+                self.assertGreaterEqual(pixels * scale, minimum - 0.01)
 
     def test_a_huge_guess_shows_cut_with_the_whole_as_its_description(self):
         """A box shows at most 400 characters (UTF-16 code units) and 12 lines of its text, cut

@@ -33,10 +33,18 @@ var DraveloBox = (() => {
     return `${lines.slice(0, cut)}\u2026`;
   }
 
+  // A caption's text in an element of its own, which a window's text zoom reaches (page.css,
+  // .text-zoomed).
+  function captionOf(text) {
+    const span = document.createElement("span");
+    span.textContent = text;
+    return span;
+  }
+
   // `number`: the page's number for the box (DraveloPage.openBox), which names its parts.
   // `layout`: { buttons: [[caption, result], ...], defaultButton, escapeButton (-1: none), icon,
-  // mostCharacters, mostLines (what it shows of the text at most), scale (its window's:
-  // DraveloPage.placeWindow) }.
+  // mostCharacters, mostLines (what it shows of the text at most), scale, textZoom (its
+  // window's: DraveloPage.placeWindow) }.
   // A caption's "&" marks its access key, as in a Win32 caption; the key is shown, not the "&".
   function open(number, text, caption, layout, done) {
     const id = `dravelo-box-${number}`;
@@ -89,7 +97,7 @@ var DraveloBox = (() => {
     const buttons = set.map(([label, result]) => {
       const button = document.createElement("button");
       button.type = "button";
-      button.textContent = label.replace(/&(.)/g, "$1");
+      button.append(captionOf(label.replace(/&(.)/g, "$1")));
       button.addEventListener("click", () => finish(result));
       row.append(button);
       return button;
@@ -140,13 +148,17 @@ var DraveloBox = (() => {
         event.preventDefault();
       }
     });
-    // The box takes its window's scale, on a touch screen (DraveloPage.placeWindow). It fits the
-    // viewport, centred in it, or lies on the page, its caption at the top of what shows, and
-    // scrolls with the page: never with a scroll bar of its own, which would cut its caption and
-    // close box.
-    function place({ scale }) {
+    // The box takes its window's scale: on a touch screen, and where the window's text is zoomed
+    // for a browser's minimum font size (DraveloPage.placeWindow: a zoom of its own lengths, and a
+    // transform for the rest). It fits the viewport, centred in it, or lies on the page, its
+    // caption at the top of what shows, and scrolls with the page: never with a scroll bar of its
+    // own, which would cut its caption and close box.
+    function place({ scale, textZoom }) {
       const style = dialog.style;
-      style.transform = scale === 1 ? "" : `scale(${scale})`;
+      style.zoom = textZoom === 1 ? "" : textZoom;
+      dialog.classList.toggle("text-zoomed", textZoom !== 1);
+      style.setProperty("--text-zoom", textZoom);
+      style.transform = scale === textZoom ? "" : `scale(${scale / textZoom})`;
       style.position = style.inset = style.margin = style.transformOrigin = "";
       const view = DraveloPage.viewport();
       const drawn = dialog.getBoundingClientRect();
@@ -155,12 +167,13 @@ var DraveloBox = (() => {
         style.inset = "auto";
         style.margin = "0";
         style.transformOrigin = "0 0";
-        style.left = `${scrollX + Math.max((view.width - drawn.width) / 2, 0)}px`;
-        style.top = `${scrollY}px`;
+        // Its own lengths, left and top too, are zoomed.
+        style.left = `${(scrollX + Math.max((view.width - drawn.width) / 2, 0)) / textZoom}px`;
+        style.top = `${scrollY / textZoom}px`;
       }
       // Where a finger can tap the close box and the buttons (DraveloPage.fingerMargins): the
       // buttons' margins are drawn by nothing (page.css).
-      const margins = DraveloPage.fingerMargins(dialog, [close, ...buttons], scale);
+      const margins = DraveloPage.fingerMargins(dialog, [close, ...buttons], scale, textZoom);
       DraveloPage.setCloseMargin(close, margins && margins[0]);
       buttons.forEach((button, i) => {
         for (const side of ["top", "right", "bottom", "left"]) {

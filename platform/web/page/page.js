@@ -48,6 +48,61 @@ var DraveloPage = (() => {
     return `${pixels}px ${kFontFamily}`;
   }
 
+  // The smallest font size the browser draws, in CSS pixels: players with low vision set one
+  // (Chromium's minimum font size, Firefox's font.minimum-size). What it makes of a 1 px text,
+  // against a 100 px one; 1 where it enforces none. The browser may apply its setting after the
+  // page has started (Chromium, in a window it has just opened), and a zoom changes it: a change
+  // of the 1 px text's size is one of the minimum, and the windows follow it (minimumChanged).
+  let minimumFont = 0;
+  let fontSamples = null;
+  function enforcedMinimum() {
+    if (!fontSamples) {
+      const samples = document.createElement("div");
+      samples.className = "font-samples";
+      samples.setAttribute("aria-hidden", "true");
+      fontSamples = [1, 100].map((pixels) => {
+        const sample = document.createElement("span");
+        sample.style.font = font(pixels);
+        sample.textContent = "MMMMMMMMMM";
+        samples.append(sample);
+        return sample;
+      });
+      document.getElementById("desktop").append(samples);
+      new ResizeObserver(minimumChanged).observe(fontSamples[0]);
+    }
+    if (!minimumFont) {
+      const [small, large] = fontSamples.map((each) => each.getBoundingClientRect().width);
+      minimumFont = large > 0 ? Math.max(100 * small / large, 1) : 1;
+    }
+    return minimumFont;
+  }
+
+  function minimumChanged() {
+    minimumFont = 0;
+    for (const entry of elements.values()) {
+      const zoom = entry.kind === Kind.window ? textZoom(entry.pixels) : entry.textZoom;
+      if (zoom !== entry.textZoom) {
+        entry.textZoom = zoom;
+        zoomText(entry.element, zoom);
+        placeWindow(entry, entry.left, entry.top, entry.width, entry.height);
+      }
+    }
+  }
+
+  // The minimum applies to the font size as written, before any zoom or transform. Where it is
+  // larger than a window's font, the window is laid out that many times larger (CSS zoom) and
+  // its texts are written that many times larger and zoomed back (page.css, .text-zoomed): the
+  // minimum leaves them as they are, and the window draws as it would with that font, scaled.
+  function textZoom(pixels) {
+    const minimum = enforcedMinimum();
+    return minimum > pixels + 0.01 ? minimum / pixels : 1;
+  }
+
+  function zoomText(element, zoom) {
+    element.classList.toggle("text-zoomed", zoom !== 1);
+    element.style.setProperty("--text-zoom", zoom);
+  }
+
   // Texts are measured as the windows draw them: in a label of a window's client area, in the
   // page, by the engine that draws it, with the page's language and font (a canvas apart from the
   // page may pick another font for them). Never seen.
@@ -62,12 +117,18 @@ var DraveloPage = (() => {
       label.append(document.createElement("span"));
       // A line of an edit box: its height is the font's, as an inline box of text has it.
       const line = document.createElement("div");
+      line.className = "line";
       line.append(document.createElement("span"));
       client.append(label, line);
       document.getElementById("desktop").append(client);
       probe = { client, text: label.firstChild, line: line.firstChild };
     }
     probe.client.style.font = font(pixels);
+    // Measured as a window of that font draws (placeWindow): in window pixels.
+    const zoom = textZoom(pixels);
+    probe.client.style.zoom = zoom;
+    zoomText(probe.client, zoom);
+    probe.zoom = zoom;
     return probe;
   }
   const lineHeights = new Map(); // pixels -> the line height of that font, as measured
@@ -127,10 +188,14 @@ var DraveloPage = (() => {
   const noMargin = { top: 0, right: 0, bottom: 0, left: 0 };
 
   // A control where the core placed it, in its window's pixels, with its hit margin (fitTargets)
-  // around it as a transparent border.
+  // around it as a transparent border. An edit box holds its text itself: where its window's
+  // text is zoomed (textZoom), so is the box, and its own lengths are written that many times
+  // larger.
   function place(entry, left, top, width, height) {
     Object.assign(entry, { left, top, width, height });
-    const px = (value) => `${value}px`;
+    const owner = elements.get(entry.window);
+    const unit = entry.kind === Kind.edit && owner ? owner.textZoom : 1;
+    const px = (value) => `${value * unit}px`;
     const margin = entry.hit || noMargin;
     const style = entry.element.style;
     style.left = px(left - margin.left);
@@ -146,13 +211,16 @@ var DraveloPage = (() => {
 
   // The page is the windows' screen, and keeps each window where every part of it can be reached:
   // never at a negative offset (where the viewport is smaller, the page scrolls to the rest). On
-  // a touch screen the window is scaled to the largest size at which it fits whole, centred. Its
-  // own coordinates, and so its controls' sizes, stay as the core set them.
+  // a touch screen the window is scaled to the largest size at which it fits whole, centred; where
+  // the browser enforces a minimum font size, it is zoomed (textZoom), centred, at least as large
+  // as that needs. Its own coordinates, and so its controls' sizes, stay as the core set them.
   function placeWindow(entry, left, top, width, height) {
     const view = page.viewport();
-    let scale = 1; // as drawn
+    const zoom = entry.textZoom;
+    let scale = zoom; // as drawn
     if (touchScreen.matches && width > 0 && height > 0) {
-      scale = Math.min(view.width / width, view.height / height);
+      const fits = Math.min(view.width / width, view.height / height);
+      scale = zoom === 1 ? fits : Math.max(fits, zoom);
     }
     if (scale !== 1) {
       left = (view.width - width * scale) / 2;
@@ -161,11 +229,12 @@ var DraveloPage = (() => {
     Object.assign(entry, { left: Math.max(Math.floor(left), 0), top: Math.max(Math.floor(top), 0),
                            width, height, scale });
     const style = entry.element.style;
-    style.left = `${entry.left}px`;
-    style.top = `${entry.top}px`;
+    style.left = `${entry.left / zoom}px`; // the frame's own lengths are zoomed
+    style.top = `${entry.top / zoom}px`;
     style.width = `${width}px`;
     style.height = `${height}px`;
-    style.transform = scale === 1 ? "" : `scale(${scale})`;
+    style.zoom = zoom === 1 ? "" : zoom;
+    style.transform = scale === zoom ? "" : `scale(${scale / zoom})`;
     entry.client.style.width = `${Math.max(width - 2 * classic.border, 0)}px`;
     entry.client.style.height = `${Math.max(height - 2 * classic.border - classic.caption, 0)}px`;
     fitWindowTargets(entry);
@@ -177,7 +246,7 @@ var DraveloPage = (() => {
   // A box takes its window's scale.
   function boxScale() {
     const entry = elements.get(shownWindow());
-    return { scale: entry ? entry.scale : 1 };
+    return entry ? { scale: entry.scale, textZoom: entry.textZoom } : { scale: 1, textZoom: 1 };
   }
 
   // Where a finger can tap each of `items` (rectangles: left, top, right, bottom, in one element's
@@ -223,6 +292,13 @@ var DraveloPage = (() => {
       const [top, bottom] = split(item.bottom - item.top, room(item, "top"), room(item, "bottom"));
       return { top, right, bottom, left };
     });
+  }
+
+  // kTarget CSS pixels in the own pixels of an element drawn at `scale`. Where it is zoomed, the
+  // browser draws each side of a border in whole pixels after the zoom, a pixel less at worst:
+  // two more, in the zoomed pixels, make up for that.
+  function fingerTarget(scale, zoom) {
+    return kTarget / scale + (zoom === 1 ? 0 : 2 / zoom);
   }
 
   // What an element draws, in `container`'s own pixels from its outer edge: the offsets chain up
@@ -272,7 +348,7 @@ var DraveloPage = (() => {
         bound: client }));
       items.push({ ...faceIn(entry.element, entry.close),
                    bound: { left: 0, top: 0, right: entry.width, bottom: entry.height } });
-      const margins = fitTargets(items, kTarget / entry.scale);
+      const margins = fitTargets(items, fingerTarget(entry.scale, entry.textZoom));
       shown.forEach((each, i) => { each.hit = margins[i]; });
       setCloseMargin(entry.close, margins[margins.length - 1]);
     }
@@ -360,7 +436,7 @@ var DraveloPage = (() => {
     if (!entry) {
       return Boolean(event.target.closest("#desktop")); // the page's background
     }
-    if (entry.kind === Kind.button && event.target === entry.element) {
+    if (entry.kind === Kind.button) { // on it or its caption
       return false;
     }
     if (entry.kind === Kind.edit && (touchScreen.matches || event.pointerType === "touch")) {
@@ -445,6 +521,7 @@ var DraveloPage = (() => {
     client.className = "client";
     client.style.top = `${classic.caption}px`;
     frame.append(bar, client);
+    zoomText(frame, textZoom(pixels));
     return { frame, caption, client, close };
   }
 
@@ -509,16 +586,16 @@ var DraveloPage = (() => {
     },
 
     textWidth(pixels, text) {
-      const { text: span } = measuring(pixels);
+      const { text: span, zoom } = measuring(pixels);
       span.textContent = text;
-      return span.getBoundingClientRect().width;
+      return span.getBoundingClientRect().width / zoom;
     },
 
     lineHeight(pixels) {
       if (!lineHeights.has(pixels)) {
-        const { line } = measuring(pixels);
+        const { line, zoom } = measuring(pixels);
         line.textContent = "Ag";
-        lineHeights.set(pixels, Math.ceil(line.getBoundingClientRect().height));
+        lineHeights.set(pixels, Math.ceil(line.getBoundingClientRect().height / zoom));
       }
       return lineHeights.get(pixels);
     },
@@ -528,7 +605,7 @@ var DraveloPage = (() => {
       const made = makeWindow(handle, title, pixels);
       const entry = { kind: Kind.window, element: made.frame, caption: made.caption,
                       client: made.client, close: made.close, shown: false, enabled: true, title,
-                      pixels, scale: 1 };
+                      pixels, textZoom: textZoom(pixels), scale: 1 };
       elements.set(handle, entry);
       document.getElementById("desktop").append(made.frame);
       document.title = title;
@@ -564,7 +641,9 @@ var DraveloPage = (() => {
       } else if (kind === Kind.button) {
         element = document.createElement("button");
         element.type = "button";
-        element.textContent = text;
+        const caption = document.createElement("span"); // its text, zoomed apart (textZoom)
+        caption.textContent = text;
+        element.append(caption);
         element.addEventListener("click", () => post({ kind: EventKind.click, handle, key: 0, modifiers: 0 }));
       } else {
         element = document.createElement("div");
@@ -709,11 +788,8 @@ var DraveloPage = (() => {
           entry.element.value = text;
           entry.element.setSelectionRange(0, 0); // the caret before the text, as Win32 leaves it
           break;
-        case Kind.label:
+        default: // a label's or a button's text
           entry.element.firstChild.textContent = text;
-          break;
-        default:
-          entry.element.textContent = text;
           break;
       }
     },
@@ -799,12 +875,13 @@ var DraveloPage = (() => {
     },
 
     // On a touch screen, where a finger can tap each of `targets`, elements in `container`, drawn
-    // at `scale`: their hit margins in the container's pixels (fitTargets). Null elsewhere.
-    fingerMargins(container, targets, scale) {
+    // at `scale` and zoomed by `zoom` (fingerTarget): their hit margins in the container's pixels
+    // (fitTargets). Null elsewhere.
+    fingerMargins(container, targets, scale, zoom) {
       if (!touchScreen.matches) {
         return null;
       }
-      return fitTargets(targets.map((each) => faceIn(container, each)), kTarget / scale);
+      return fitTargets(targets.map((each) => faceIn(container, each)), fingerTarget(scale, zoom));
     },
 
     setCloseMargin(close, margin) {
