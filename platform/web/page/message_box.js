@@ -153,13 +153,18 @@ var DraveloBox = (() => {
     // transform for the rest). It fits the viewport, centred in it, or lies on the page, its
     // caption at the top of what shows, and scrolls with the page: never with a scroll bar of its
     // own, which would cut its caption and close box.
-    function place({ scale, textZoom }) {
-      const style = dialog.style;
+    // What needs no measuring is set before the box shows: a change after showModal would lay the
+    // page out again and hit-test the pointer again, which costs Chromium 50 ms with a megabyte in
+    // an edit box of the page.
+    const style = dialog.style;
+    function scaleTo({ scale, textZoom }) {
       style.zoom = textZoom === 1 ? "" : textZoom;
       dialog.classList.toggle("text-zoomed", textZoom !== 1);
       style.setProperty("--text-zoom", textZoom);
       style.transform = scale === textZoom ? "" : `scale(${scale / textZoom})`;
       style.position = style.inset = style.margin = style.transformOrigin = "";
+    }
+    function fit({ scale, textZoom }) {
       const view = DraveloPage.viewport();
       const drawn = dialog.getBoundingClientRect();
       if (drawn.width > view.width || drawn.height > view.height) {
@@ -181,11 +186,18 @@ var DraveloBox = (() => {
         }
       });
     }
+    function place(scaling) {
+      scaleTo(scaling);
+      fit(scaling);
+    }
 
     document.body.append(dialog);
+    // showModal focuses the default button itself: a focus() after it would update the pointer's
+    // hover a second time, which costs Chromium 50 ms with a megabyte in an edit box of the page.
+    buttons[layout.defaultButton].autofocus = true;
+    scaleTo(layout);
     dialog.showModal();
-    buttons[layout.defaultButton].focus();
-    place(layout);
+    fit(layout);
     return { dialog, finish, place };
   }
 
