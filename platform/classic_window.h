@@ -1,9 +1,9 @@
 // The classic Win32 look, for the backends that draw windows and boxes themselves (Qt, the page):
 // the fixed frame of a window, the sunken edge of an edit box, the font that fits the labels, the
-// colours of a label's text and of a button's edge, what a message box shows for its style bits,
-// and the label that names an edit box for a screen reader. Written once here, so that every
-// backend draws the same window; the Win32 backend has most of it from the system, and takes the
-// label's text colour from here as well. Captions are UTF-8.
+// colours of a label's text and of a button's edge, what a message box shows for its style bits
+// and how much of its text, and the label that names an edit box for a screen reader. Written once
+// here, so that every backend draws the same window; the Win32 backend has most of it from the
+// system, and takes the label's text colour from here as well. Captions are UTF-8.
 #pragma once
 
 #include "platform/platform.h"
@@ -133,6 +133,12 @@ struct BoxButton {
     const char* caption; // as a Chinese Windows labels it; & marks the access key
     BoxResult result;
 };
+
+// How much of its message a box shows at most: the beginning, this many characters (UTF-16 code
+// units) and lines, then "…". A longer message would make a box taller than the screen, its OK
+// button out of reach, and a very long one takes seconds to lay out (a 1 MiB one about 4 s).
+inline constexpr int kBoxShownCharacters = 400;
+inline constexpr int kBoxShownLines = 12;
 
 // What a message box of the given style bits shows, and how it can be answered.
 struct BoxLayout {

@@ -1,16 +1,16 @@
 // What a message box shows of its message.
 #pragma once
 
+#include "platform/classic_window.h"
+
 #include <QFont>
 #include <QString>
 
 namespace dravelo::qt {
 
-// A longer message would make a box taller than the screen, its OK button out of reach, and a
-// very long one takes seconds to lay out (a 1 MiB message about 4 s): the box shows the
-// beginning, up to these limits, and an ellipsis.
-inline constexpr qsizetype kMostShownCharacters = 400;
-inline constexpr qsizetype kMostShownLines = 12;
+// The box shows the beginning of a longer message, up to these limits, and an ellipsis.
+inline constexpr qsizetype kMostShownCharacters = classic::kBoxShownCharacters;
+inline constexpr qsizetype kMostShownLines = classic::kBoxShownLines;
 
 // The message with its line breaks as a Win32 box makes them: CR LF, CR and LF each break the line.
 [[nodiscard]] QString box_lines(const QString& message);

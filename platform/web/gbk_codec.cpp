@@ -9,7 +9,7 @@ namespace {
 // clang-format off
 // Encodes the element's text and keeps the bytes until `take_encoded` copies them.
 EM_JS(int, encode_shown_text, (int handle), {
-    DraveloPage.encoded = DraveloGbk.encode(DraveloPage.text(handle));
+    DraveloPage.encoded = DraveloPage.encodedText(handle);
     return DraveloPage.encoded.length;
 });
 EM_JS(void, take_encoded, (char* buffer), {

@@ -19,6 +19,9 @@ EM_JS(void, page_ended, (int code), { DraveloPage.ended(code); });
 EM_JS(void, page_set_frame, (int border, int caption, int edit_edge), {
     DraveloPage.setFrame(border, caption, edit_edge);
 });
+EM_JS(void, page_set_box_limits, (int characters, int lines), {
+    DraveloPage.setBoxLimits(characters, lines);
+});
 // The program's stack waits here for good: nothing after an exit may run.
 EM_ASYNC_JS(void, wait_forever, (), { await new Promise(() => {}); });
 // clang-format on
@@ -34,8 +37,10 @@ void announce_end(int code) {
 }
 
 WebPlatform::WebPlatform(Clock uptime) : uptime_(std::move(uptime)) {
-    // The page draws windows, edit boxes and boxes with the classic frame.
+    // The page draws windows, edit boxes and boxes with the classic frame, and shows as much of a
+    // box's text as the Qt build does.
     page_set_frame(classic::kBorder, classic::kCaption, classic::kEditEdge);
+    page_set_box_limits(classic::kBoxShownCharacters, classic::kBoxShownLines);
 }
 
 WebPlatform::Slot* WebPlatform::slot(SystemWindow window) {

@@ -28,7 +28,7 @@ import time
 import unittest
 from pathlib import Path
 
-from PIL import Image, ImageChops, PngImagePlugin
+from PIL import Image, ImageChops, ImageDraw, PngImagePlugin
 from selenium import webdriver
 from selenium.webdriver.chrome.options import Options
 from selenium.webdriver.chrome.service import Service
@@ -65,6 +65,20 @@ COARSE_CLOCK = """
   performance.now = () => Math.floor(now() / step) * step;
   Object.defineProperty(performance, "timeOrigin", { get: () => origin });
 })();
+"""
+# Whether the browser draws a 1 px text as large as one of arguments[0] px, in the page's language.
+ENFORCED_MINIMUM = """
+const sample = document.createElement("span");
+sample.lang = "zh-CN";
+sample.textContent = "MMMMMMMMMM";
+document.documentElement.append(sample);
+const width = (pixels) => {
+  sample.style.font = `${pixels}px sans-serif`;
+  return sample.getBoundingClientRect().width;
+};
+const enforced = Math.abs(width(1) - width(arguments[0])) < 0.5;
+sample.remove();
+return enforced;
 """
 # Every refusal of the page's policy, kept where the test can read it.
 WATCH_POLICY = """
@@ -182,6 +196,20 @@ class Page(unittest.TestCase):
         return self.js("const r = arguments[0].getBoundingClientRect();"
                         "return [r.left, r.top, r.width, r.height];", element)
 
+    def face(self, element):
+        """What the element draws, in CSS pixels of the viewport (inside the transparent border
+        that is its hit margin on a touch screen), and its scale: CSS pixels per pixel of its
+        own."""
+        return self.js("""
+            const element = arguments[0];
+            const drawn = element.getBoundingClientRect();
+            const scale = element.offsetHeight > 0 ? drawn.height / element.offsetHeight : 1;
+            const style = getComputedStyle(element);
+            const [top, right, bottom, left] = ["top", "right", "bottom", "left"].map(
+                (side) => parseFloat(style.getPropertyValue(`border-${side}-width`)) * scale);
+            return [drawn.left + left, drawn.top + top, drawn.width - left - right,
+                    drawn.height - top - bottom, scale];""", element)
+
     def viewport(self):
         return self.js("return [document.documentElement.clientWidth,"
                         " document.documentElement.clientHeight];")
@@ -234,6 +262,12 @@ class Page(unittest.TestCase):
         return "\n".join(line.strip() for line in lines if line.strip())
 
     # The player.
+
+    def tap(self, element, x=None, y=None):
+        """A tap where the element draws: its middle, or x, y CSS pixels from its top left."""
+        left, top, width, height, _ = self.face(element)
+        return self.press_at(left + (width / 2 if x is None else x),
+                             top + (height / 2 if y is None else y), interaction.POINTER_TOUCH)
 
     def press_at(self, x, y, pointer=interaction.POINTER_MOUSE):
         """A mouse click, or a tap, at x, y of the viewport."""
@@ -402,16 +436,15 @@ class Page(unittest.TestCase):
                 def press(name, x=None, y=None):
                     element = self.control(name) if isinstance(name, str) else name
                     self.scroll_into_view(element)
-                    left, top, width, height = self.drawn(element)
-                    scale = height / element.size["height"] if element.size["height"] else 1
+                    left, top, width, height, scale = self.face(element)
                     x = left + (width / 2 if x is None else x * scale)
                     y = top + (height / 2 if y is None else y * scale)
                     return self.press_at(x, y, pointer)
 
                 press("按钮2")
                 self.assertEqual(self.focus(), "按钮2")
-                press("猜数", 3, 1)  # its edge and band: the focus stays, tapped or clicked
-                self.assertEqual(self.focus(), "按钮2")
+                press("猜数", 3, 1)  # its edge and band: a click leaves the focus, a tap takes it
+                self.assertEqual(self.focus(), "猜数" if touch else "按钮2")
                 press("猜数", 10)
                 self.assertEqual(self.focus(), "猜数")
                 press("作弊")
@@ -915,6 +948,353 @@ class Page(unittest.TestCase):
                 self.assertIn("The game could not start", text)
                 self.assertTrue(any(each.is_displayed() for each in message))
                 self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, ".dravelo-window"), [])
+
+    # Fingers, zoom, a browser's minimum font size, a huge text.
+
+    def finger_targets(self, elements):
+        """Where a finger can tap each element: its hit area (its border box, with a box button's
+        margin drawn by ::after), as [width, height] in CSS pixels, and how many points of it, the
+        viewport's pixels it covers, reach some other element or none."""
+        return self.js("""
+            return arguments[0].map((element) => {
+              const drawn = element.getBoundingClientRect();
+              const scale = drawn.height / element.offsetHeight;
+              const style = getComputedStyle(element);
+              const margin = (side) =>
+                  (parseFloat(style.getPropertyValue(`--hit-${side}`)) || 0) * scale;
+              const left = drawn.left - margin("left"), right = drawn.right + margin("right");
+              const top = drawn.top - margin("top"), bottom = drawn.bottom + margin("bottom");
+              let astray = 0;
+              // Within each pixel of the viewport that it covers whole (Chromium rounds a point to
+              // the nearest whole one).
+              for (let y = Math.ceil(top) + 0.25; y < bottom - 0.75; ++y) {
+                for (let x = Math.ceil(left) + 0.25; x < right - 0.75; ++x) {
+                  const hit = document.elementFromPoint(x, y);
+                  if (!hit || hit.closest("button, input") !== element) {
+                    ++astray;
+                  }
+                }
+              }
+              return [right - left, bottom - top, astray];
+            });""", elements)
+
+    def assert_finger_targets(self, elements):
+        for element, (width, height, astray) in zip(elements, self.finger_targets(elements)):
+            with self.subTest(target=element.get_attribute("data-control") or
+                              element.get_attribute("class") or element.text):
+                self.assertGreaterEqual(width, 24)
+                self.assertGreaterEqual(height, 24)
+                self.assertEqual(astray, 0, "points of it that reach another control or none")
+
+    def test_a_finger_taps_every_control_in_24_by_24_css_pixels(self):
+        """A 360x640 phone (the window scaled 0.95x): a tap anywhere in an edit box focuses it, the
+        bands a mouse leaves inert included, or no keyboard would open; every control, the close
+        box and a box's buttons take taps in at least 24x24 CSS pixels, around what they draw,
+        where no other control does; a tap in that margin acts on its control."""
+        self.emulate(360, 640, touch=True)
+        self.load(42)
+        self.tap(self.control("作弊"))  # the cheat box too
+        guess = self.control("猜数")
+        for band in (0.1, 0.2, 0.8, 0.9):
+            with self.subTest(band=band):
+                self.tap(self.control("按钮2"))
+                self.assertEqual(self.focus(), "按钮2")
+                self.tap(guess, 10, self.face(guess)[3] * band)
+                self.assertEqual(self.focus(), "猜数")
+        close = self.driver.find_element(By.CSS_SELECTOR, ".dravelo-window .close-box")
+        self.assert_finger_targets([self.control(name) for name in
+                                    ("编辑框1", "作弊", "按钮2", "按钮1", "猜数")] + [close])
+        # 3 CSS pixels above the cheat button, beside the cheat box: the cheat button.
+        self.tap(self.control("作弊"), None, -3)
+        self.assertFalse(self.control("编辑框1").is_displayed())
+        self.assertEqual(self.focus(), "作弊")
+
+        self.tap(guess)
+        self.keys("50")
+        self.assertEqual(self.tap(self.control("按钮1")), "box")
+        box = self.box()
+        ok = box.find_element(By.CSS_SELECTOR, ".box-buttons button")
+        self.assert_finger_targets([box.find_element(By.CSS_SELECTOR, ".close-box"), ok])
+        self.assertEqual(self.tap(ok, None, -1), "input")  # in its margin above
+        self.assertEqual(self.tap(close, -3), "ended")  # left of the close box
+
+    def test_a_finger_changes_nothing_drawn(self):
+        """The window on a touch screen, at its own size, looks as with a mouse, pixel for pixel,
+        a button's focus rectangle included: the hit margins draw nothing. Against the reference
+        look too, but for the title bar's gradient, whose dithering follows where it is drawn."""
+        shots = {}
+        for touch in (False, True):
+            with contextlib.ExitStack() as stack:
+                stack.callback(self.doCleanups)
+                self.emulate(380, 600, touch=touch)  # scaled 1x on a touch screen, at 0, 175
+                self.load(42)
+                frame = self.driver.find_element(By.CSS_SELECTOR, ".dravelo-window")
+                self.assertEqual(self.drawn(frame), [0, 175, 380, 250])
+                shots[touch] = [self.screenshot().crop((0, 175, 380, 425))]
+                self.keys(Keys.TAB, Keys.TAB, Keys.TAB)
+                self.assertEqual(self.focus(), "作弊")
+                shots[touch].append(self.screenshot().crop((0, 175, 380, 425)))
+        for focus, mouse, finger in zip(("猜数", "作弊"), shots[False], shots[True]):
+            with self.subTest(focus=focus):
+                self.assertIsNone(ImageChops.difference(mouse, finger).getbbox(),
+                                  "where a finger's window looks otherwise")
+        reference = Image.open(DEFAULT_LOOK)
+        version = self.driver.capabilities["browserVersion"].split(".")[0]
+        if reference.info.get("chromium") != version:
+            self.skipTest(f"{DEFAULT_LOOK.name} was taken with another Chromium")
+        title_bar = Image.new("1", reference.size, 1)
+        ImageDraw.Draw(title_bar).rectangle((3, 3, 376, 21), fill=0)
+        ImageDraw.Draw(title_bar).rectangle((359, 6, 374, 18), fill=1)  # the close box
+        difference = ImageChops.difference(shots[True][0], reference.convert("RGB"))
+        self.assertIsNone(Image.composite(difference, Image.new("RGB", reference.size), title_bar)
+                          .getbbox(), "where the window looks otherwise than the reference")
+
+    def test_a_box_takes_its_windows_scale(self):
+        # (case, viewport, on a touch screen); the box whole in the viewport.
+        for case, width, height, touch in (("a 768x1024 tablet", 768, 1024, True),
+                                           ("a 360x640 phone", 360, 640, True),
+                                           ("a desktop", 800, 600, False)):
+            with self.subTest(case=case), contextlib.ExitStack() as stack:
+                stack.callback(self.doCleanups)
+                self.emulate(width, height, touch=touch)
+                self.load(42)
+                self.keys("50", Keys.TAB)  # to 按钮1
+                self.assertEqual(self.keys(Keys.SPACE), "box")
+                frame = self.driver.find_element(By.CSS_SELECTOR, ".dravelo-window")
+                window_scale = self.drawn(frame)[2] / 380
+                box = self.box()
+                left, top, box_width, box_height = self.drawn(box)
+                self.assertAlmostEqual(box_width / self.js("return arguments[0].offsetWidth;", box),
+                                       window_scale, places=3)
+                self.assertTrue(left >= 0 and top >= 0 and left + box_width <= width and
+                                top + box_height <= height, self.drawn(box))
+                self.assertEqual(self.keys(Keys.ENTER), "input")
+
+    def small_viewport(self):
+        """A viewport smaller than the window: Chromium's at 300 % zoom (267x200 CSS pixels), the
+        other engines' smallest browser window."""
+        if ENGINE == "chromium":
+            self.emulate(267, 200, 3)
+        else:
+            self.driver.set_window_size(300, 220)
+            self.addCleanup(self.driver.set_window_size, 800, 600)
+
+    def in_view(self, element):
+        left, top, width, height, _ = self.face(element)
+        view_width, view_height = self.viewport()
+        return left >= 0 and top >= 0 and left + width <= view_width + 0.01 and \
+            top + height <= view_height + 0.01
+
+    def test_the_focus_stays_in_view(self):
+        """In a viewport smaller than the window, the page scrolls to each control that the focus
+        moves to, by Tab or Shift+Tab: the player sees where the keys go."""
+        self.small_viewport()
+        self.load(5)
+        for step, expected in enumerate(("按钮1", "按钮2", "作弊", "猜数", "按钮1", "按钮2", "作弊")):
+            with self.subTest(tab=step + 1):
+                self.keys(Keys.TAB)
+                self.assertEqual(self.focus(), expected)
+                self.assertTrue(self.in_view(self.control(expected)),
+                                f"{self.face(self.control(expected))} in {self.viewport()}")
+        self.keys(Keys.SPACE)
+        self.assertTrue(self.control("编辑框1").is_displayed())
+        self.assertTrue(self.in_view(self.control("作弊")))
+        self.chord(Keys.SHIFT, Keys.TAB)
+        self.assertEqual(self.focus(), "按钮2")
+        self.assertTrue(self.in_view(self.control("按钮2")))
+
+    def test_a_box_at_500_percent_zoom_shows_its_caption(self):
+        """A box fits the viewport, or lies on the page and scrolls with it: never a scroll bar of
+        its own that hides its caption and close box."""
+        self.emulate(160, 120, 5)
+        self.load(42)
+        self.keys("50", Keys.TAB)
+        self.assertEqual(self.keys(Keys.SPACE), "box")
+        cases = (("大了", None),
+                 ("twelve lines", ["\n".join(f"第{line}行" for line in range(12)), "caption",
+                                   {"buttons": [["确定", 1]], "defaultButton": 0,
+                                    "escapeButton": 0, "icon": 1}]))
+        for case, opened in cases:
+            with self.subTest(case=case):
+                if opened:
+                    number = self.js("return DraveloPage.openBox(...arguments);", *opened)
+                box = self.box()
+                self.assertTrue(self.js("const box = arguments[0];"
+                                        "return box.scrollHeight <= box.clientHeight &&"
+                                        " box.scrollWidth <= box.clientWidth;", box),
+                                "the box scrolls by itself")
+                caption = box.find_element(By.CSS_SELECTOR, ".title-bar")
+                close = box.find_element(By.CSS_SELECTOR, ".close-box")
+                view_width, view_height = self.viewport()
+                left, top, width, height = self.drawn(caption)
+                self.assertTrue(top >= 0 and top + height <= view_height, (top, height))
+                self.assertTrue(self.in_view(close), self.face(close))
+                ok = box.find_element(By.CSS_SELECTOR, ".box-buttons button")
+                if not opened:
+                    self.assertTrue(self.in_view(ok), "a box that fits shows whole")
+                    self.assertEqual(self.keys(Keys.ENTER), "input")
+                    continue
+                self.assertGreater(self.drawn(box)[3], view_height, "a box that does not fit")
+                self.scroll_into_view(ok)  # the page scrolls to the rest
+                self.click(ok)
+                self.assertIsNone(self.box())
+                self.assertEqual(self.driver.execute_async_script(
+                    "DraveloPage.boxClosed(arguments[0]).then(arguments[1]);", number), 1)
+
+    @contextlib.contextmanager
+    def minimum_font(self, pixels):
+        """The page test's browser, for the while, is another of the same engine whose minimum
+        font size is `pixels`: Chromium's setting, Firefox's font.minimum-size for the page's
+        language."""
+        profile = tempfile.mkdtemp(prefix="dravelo-minimum-font.")
+        if ENGINE == "firefox":
+            options = FirefoxOptions()
+            options.binary_location = "/usr/bin/firefox-esr"
+            options.add_argument("--headless")
+            options.set_preference("font.minimum-size.zh-CN", pixels)
+            service = FirefoxService(
+                executable_path=str(Path(__file__).with_name("marionette_webdriver.py")),
+                log_path=os.path.join(profile, "driver.log"))
+            driver = webdriver.Firefox(service=service, options=options)
+            driver.set_window_size(800, 600)
+        else:
+            options = Options()
+            options.binary_location = "/usr/bin/chromium"
+            for flag in FLAGS + [f"--user-data-dir={profile}/profile"]:
+                options.add_argument(flag)
+            options.add_experimental_option("prefs", {"webkit.webprefs.minimum_font_size": pixels})
+            driver = webdriver.Chrome(service=Service(executable_path="/usr/bin/chromedriver"),
+                                      options=options)
+        usual = self.driver
+        self.driver = driver
+        try:
+            # Chromium may open its first page before its setting applies, and never apply it
+            # there: the test starts once the browser draws a 1 px text at the minimum.
+            driver.get("about:blank")
+            self.wait_until(lambda: self.js(ENFORCED_MINIMUM, pixels),
+                            "the browser to enforce its minimum font size")
+            yield
+        finally:
+            self.driver = usual
+            driver.quit()
+            shutil.rmtree(profile, ignore_errors=True)
+
+    def core_rectangles(self):
+        return self.js("""
+            const rectangles = {};
+            for (const element of document.querySelectorAll(".client [data-control]")) {
+              const handle = Number(element.dataset.handle);
+              rectangles[element.dataset.control] = DraveloPage.rect(handle);
+            }
+            rectangles.window = DraveloPage.rect(
+                Number(document.querySelector(".dravelo-window").dataset.handle));
+            return rectangles;""")
+
+    def test_a_minimum_font_size_scales_the_window(self):
+        """With the browser's minimum font size above the window's font, the window is scaled so
+        that its font is drawn at least that large, and its texts show whole; the rectangles that
+        the core reads, the bar's width among them, are those it set."""
+        if ENGINE == "webkit":
+            self.skipTest("WebKitGTK's driver sets no minimum font size")
+        self.load(42)
+        rectangles = self.core_rectangles()
+        del rectangles["window"]  # where the page centres it
+        for minimum in (16, 20) if ENGINE == "chromium" else (20,):
+            with self.subTest(minimum=minimum), self.minimum_font(minimum):
+                self.load(42)
+                frame = self.driver.find_element(By.CSS_SELECTOR, ".dravelo-window")
+                pixels = float(self.js("return arguments[0].style.fontSize;", frame).rstrip("px"))
+                # Chromium may apply its setting a moment after a page has started, which then
+                # follows it.
+                self.wait_until(lambda: self.drawn(frame)[2] / 380 * pixels >= minimum - 0.01,
+                                "the window scaled for the minimum font size")
+                scale = self.drawn(frame)[2] / 380
+                seen = self.core_rectangles()
+                window = seen.pop("window")
+                self.assertEqual([window["width"], window["height"]], [380, 250])
+                # As the core set them, and drawn there in the window's pixels; an edit box as
+                # tall as a line of the font needs (the core's rule), the rest as without the
+                # minimum.
+                client = self.drawn(frame.find_element(By.CSS_SELECTOR, ".client"))
+                for name, rectangle in seen.items():
+                    if not self.control(name).is_displayed():
+                        continue
+                    left, top, width, height = self.drawn(self.control(name))
+                    drawn = [(left - client[0]) / scale, (top - client[1]) / scale,
+                             width / scale, height / scale]
+                    sides = ("left", "top", "width", "height")
+                    self.assertEqual([round(each) for each in drawn],
+                                     [rectangle[side] for side in sides], name)
+                    usual = rectangles[name]
+                    if name in ("猜数", "编辑框1"):
+                        tallest = max(rectangle["height"], usual["height"])
+                        rectangle["height"] = usual["height"] = tallest
+                    self.assertEqual(rectangle, usual, name)
+                bar = self.control("按钮2")
+                self.assertEqual(self.js("return arguments[0].offsetWidth;", bar), 42)
+                # A zoom lays out in 1/64 px.
+                self.assertAlmostEqual(self.drawn(bar)[2] / scale, 42, delta=0.05)
+                for name, text in (("标签1", INSTRUCTIONS), ("标签2", "提示："), ("作弊", "作弊"),
+                                   ("按钮1", "按钮")):
+                    element = self.control(name)
+                    shown = element.find_element(By.CSS_SELECTOR, "span")
+                    self.assertEqual(self.shown_text(shown), text)
+                    left, top, width, height = self.drawn(shown)
+                    face_left, face_top, face_width, face_height, _ = self.face(element)
+                    self.assertTrue(face_left <= left and left + width <= face_left + face_width
+                                    and face_top <= top and top + height <= face_top + face_height,
+                                    f"{name}'s text {self.drawn(shown)} in {self.face(element)}")
+                    self.assertGreaterEqual(height, minimum, f"{name}'s line")
+                self.assertGreaterEqual(pixels * scale, minimum - 0.01)
+
+    def test_a_huge_guess_shows_cut_with_the_whole_as_its_description(self):
+        """A box shows at most 400 characters (UTF-16 code units) and 12 lines of its text, cut
+        where a character ends, then "…": a pasted megabyte no longer takes seconds to lay out.
+        Its accessible description is the whole text."""
+        self.load(42)
+        guess = "0123456789" * 104857 + "012345"  # a pasted MiB
+        kept = self.js("const box = arguments[0]; box.value = arguments[1];"
+                       "box.dispatchEvent(new Event('input', { bubbles: true }));"
+                       "return box.value.length;", self.control("猜数"), guess)
+        guess = guess[:kept]  # WebKit keeps 2^19 characters of an edit box's text
+        self.assertEqual(self.click(self.control("按钮1")), "box")
+        whole = "大了,不是：" + guess
+        self.assert_box_text(whole[:400] + "…", whole)
+        if ENGINE == "chromium":
+            root = self.cdp("DOM.getDocument")["root"]["nodeId"]
+            box = self.cdp("DOM.querySelector", nodeId=root, selector="dialog[open]")["nodeId"]
+            node = self.cdp("Accessibility.getPartialAXTree", nodeId=box,
+                            fetchRelatives=False)["nodes"][0]
+            self.assertEqual(node["description"]["value"], whole)
+        self.answer("ok")
+        self.assertEqual(self.control("猜数").get_attribute("value"), "")
+
+        x = "x" * 399
+        cases = (("400 characters", "y" * 400, "y" * 400),
+                 ("401 characters", "y" * 401, "y" * 400 + "…"),
+                 ("12 lines", "a\n" * 11 + "b", "a\n" * 11 + "b"),
+                 ("13 lines", "a\n" * 12 + "b", "a\n" * 11 + "a…"),
+                 ("CR LF and CR break a line", "a\r\n" * 6 + "a\r" * 6 + "b", "a\n" * 11 + "a…"),
+                 ("a surrogate pair across the cut", x + "😀z", x + "…"),
+                 ("a combining mark after the cut", x + "e\u0301z", x + "…"))
+        for case, text, shown in cases:
+            with self.subTest(case=case):
+                self.js("DraveloPage.openBox(arguments[0], 'caption', { buttons: [['确定', 1]],"
+                        " defaultButton: 0, escapeButton: 0, icon: 0 });", text)
+                self.assert_box_text(shown, text.replace("\r\n", "\n").replace("\r", "\n"))
+                self.answer(Keys.ENTER)
+
+    def assert_box_text(self, shown, whole):
+        """The open box shows `shown`, and describes itself with `whole` (read in the page)."""
+        box = self.box()
+        self.assertEqual(self.js("return arguments[0].textContent;",
+                                 box.find_element(By.CSS_SELECTOR, ".box-text")), shown)
+        description = self.js("""
+            const described =
+                document.getElementById(arguments[0].getAttribute("aria-describedby"));
+            return [described.textContent === arguments[1], described.textContent.length];""",
+                              box, whole)
+        self.assertEqual(description, [True, len(whole.encode("utf-16-le")) // 2])
 
 
 def png_info(texts):

@@ -115,8 +115,9 @@ var DraveloGbk = (() => {
     return codes !== null;
   }
 
-  // The four bytes of a character beyond the BMP: counted on from 0x90308130 for U+10000.
-  function beyond(codePoint, out) {
+  // The four bytes of a character beyond the BMP, counted on from 0x90308130 for U+10000, written
+  // to `out` at `at`.
+  function beyond(codePoint, out, at) {
     let index = codePoint - 0x10000;
     const fourth = index % 10;
     index = (index - fourth) / 10;
@@ -124,7 +125,7 @@ var DraveloGbk = (() => {
     index = (index - third) / 126;
     const second = index % 10;
     const first = (index - second) / 10;
-    out.push(0x90 + first, 0x30 + second, 0x81 + third, 0x30 + fourth);
+    out.set([0x90 + first, 0x30 + second, 0x81 + third, 0x30 + fourth], at);
   }
 
   return {
@@ -151,31 +152,38 @@ var DraveloGbk = (() => {
     // The GB18030 bytes of a text. A lone surrogate, which is no character, becomes '?'.
     encode(text) {
       derive(() => true);
-      const out = [];
+      // At most four bytes a code unit; written in place, as a pasted megabyte is read at once.
+      const out = new Uint8Array(text.length * 4);
+      let n = 0;
       for (let i = 0; i < text.length; ++i) {
         const unit = text.charCodeAt(i);
         if (unit < 0x80) {
-          out.push(unit);
+          out[n++] = unit;
           continue;
         }
         if (unit >= 0xd800 && unit <= 0xdbff && i + 1 < text.length) {
           const low = text.charCodeAt(i + 1);
           if (low >= 0xdc00 && low <= 0xdfff) {
-            beyond(0x10000 + ((unit - 0xd800) << 10) + (low - 0xdc00), out);
+            beyond(0x10000 + ((unit - 0xd800) << 10) + (low - 0xdc00), out, n);
+            n += 4;
             ++i;
             continue;
           }
         }
         const code = codes[unit];
         if (code === 0) {
-          out.push(0x3f);
+          out[n++] = 0x3f;
         } else if (code > 0xffffff) {
-          out.push(code >>> 24, (code >>> 16) & 0xff, (code >>> 8) & 0xff, code & 0xff);
+          out[n++] = code >>> 24;
+          out[n++] = (code >>> 16) & 0xff;
+          out[n++] = (code >>> 8) & 0xff;
+          out[n++] = code & 0xff;
         } else {
-          out.push(code >>> 8, code & 0xff);
+          out[n++] = code >>> 8;
+          out[n++] = code & 0xff;
         }
       }
-      return Uint8Array.from(out);
+      return out.slice(0, n);
     },
   };
 })();

@@ -17,8 +17,9 @@ var DraveloPage = (() => {
   const kCtrl = 2;
   const kAlt = 4;
   // The classic frame (platform/classic_window.h), as the backend gives it (setFrame): a fixed
-  // window's border and caption bar, an edit box's sunken edge.
-  const classic = { border: 0, caption: 0, editEdge: 0 };
+  // window's border and caption bar, an edit box's sunken edge; and how much of its text a box
+  // shows (setBoxLimits).
+  const classic = { border: 0, caption: 0, editEdge: 0, boxCharacters: 0, boxLines: 0 };
   // The keys whose browser handling is replaced by the core's: those its rule may take
   // (app/keyboard.cpp).
   const kCoreKeys = new Set(["Tab", "Escape", "Enter"]);
@@ -31,6 +32,7 @@ var DraveloPage = (() => {
   const boxes = new Map(); // id -> the open box ({ dialog, finish })
   const boxResults = new Map(); // id -> the promise of its result, until the program asks for it
   let nextBox = 1;
+  let lastEncoded = null; // { text, bytes }: encodedText
   let awaitedBoxes = 0; // boxes the program waits for
   let ended = false;
   let failed = null; // why the game could not start or go on: { cause, detail }
@@ -38,9 +40,67 @@ var DraveloPage = (() => {
   let idleWorkPlanned = false; // what the page does once idle after start-up
   // Touch screens (phones, tablets) get their window scaled to fit; a desktop keeps it 1:1.
   const touchScreen = matchMedia("(pointer: coarse)");
+  // The least size, each way, in CSS pixels, of where a finger can tap a control (WCAG 2.2,
+  // 2.5.8).
+  const kTarget = 24;
 
   function font(pixels) {
     return `${pixels}px ${kFontFamily}`;
+  }
+
+  // The smallest font size the browser draws, in CSS pixels: players with low vision set one
+  // (Chromium's minimum font size, Firefox's font.minimum-size). What it makes of a 1 px text,
+  // against a 100 px one; 1 where it enforces none. The browser may apply its setting after the
+  // page has started (Chromium, in a window it has just opened), and a zoom changes it: a change
+  // of the 1 px text's size is one of the minimum, and the windows follow it (minimumChanged).
+  let minimumFont = 0;
+  let fontSamples = null;
+  function enforcedMinimum() {
+    if (!fontSamples) {
+      const samples = document.createElement("div");
+      samples.className = "font-samples";
+      samples.setAttribute("aria-hidden", "true");
+      fontSamples = [1, 100].map((pixels) => {
+        const sample = document.createElement("span");
+        sample.style.font = font(pixels);
+        sample.textContent = "MMMMMMMMMM";
+        samples.append(sample);
+        return sample;
+      });
+      document.getElementById("desktop").append(samples);
+      new ResizeObserver(minimumChanged).observe(fontSamples[0]);
+    }
+    if (!minimumFont) {
+      const [small, large] = fontSamples.map((each) => each.getBoundingClientRect().width);
+      minimumFont = large > 0 ? Math.max(100 * small / large, 1) : 1;
+    }
+    return minimumFont;
+  }
+
+  function minimumChanged() {
+    minimumFont = 0;
+    for (const entry of elements.values()) {
+      const zoom = entry.kind === Kind.window ? textZoom(entry.pixels) : entry.textZoom;
+      if (zoom !== entry.textZoom) {
+        entry.textZoom = zoom;
+        zoomText(entry.element, zoom);
+        placeWindow(entry, entry.left, entry.top, entry.width, entry.height);
+      }
+    }
+  }
+
+  // The minimum applies to the font size as written, before any zoom or transform. Where it is
+  // larger than a window's font, the window is laid out that many times larger (CSS zoom) and
+  // its texts are written that many times larger and zoomed back (page.css, .text-zoomed): the
+  // minimum leaves them as they are, and the window draws as it would with that font, scaled.
+  function textZoom(pixels) {
+    const minimum = enforcedMinimum();
+    return minimum > pixels + 0.01 ? minimum / pixels : 1;
+  }
+
+  function zoomText(element, zoom) {
+    element.classList.toggle("text-zoomed", zoom !== 1);
+    element.style.setProperty("--text-zoom", zoom);
   }
 
   // Texts are measured as the windows draw them: in a label of a window's client area, in the
@@ -57,12 +117,18 @@ var DraveloPage = (() => {
       label.append(document.createElement("span"));
       // A line of an edit box: its height is the font's, as an inline box of text has it.
       const line = document.createElement("div");
+      line.className = "line";
       line.append(document.createElement("span"));
       client.append(label, line);
       document.getElementById("desktop").append(client);
       probe = { client, text: label.firstChild, line: line.firstChild };
     }
     probe.client.style.font = font(pixels);
+    // Measured as a window of that font draws (placeWindow): in window pixels.
+    const zoom = textZoom(pixels);
+    probe.client.style.zoom = zoom;
+    zoomText(probe.client, zoom);
+    probe.zoom = zoom;
     return probe;
   }
   const lineHeights = new Map(); // pixels -> the line height of that font, as measured
@@ -105,47 +171,190 @@ var DraveloPage = (() => {
   }
 
   // The line of text in an edit box: inside the edge, one line high, its top (inner height - line
-  // height) / 2 below the inner top; the bands above and below it take no part in editing.
-  function placeTextLine(entry) {
+  // height) / 2 below the inner top; the bands above and below it take no part in editing by a
+  // mouse.
+  function placeTextLine(entry, px) {
     const input = entry.element;
     const line = entry.line;
     const inner = Math.max(entry.height - 2 * classic.editEdge, 0);
     const band = inner > line ? Math.floor((inner - line) / 2) : 0;
     entry.lineTop = classic.editEdge + band;
     entry.lineHeight = Math.min(line, inner);
-    input.style.paddingTop = `${entry.lineTop}px`;
-    input.style.paddingBottom = `${Math.max(entry.height - entry.lineTop - entry.lineHeight, 0)}px`;
-    input.style.lineHeight = `${entry.lineHeight}px`;
+    input.style.paddingTop = px(entry.lineTop);
+    input.style.paddingBottom = px(Math.max(entry.height - entry.lineTop - entry.lineHeight, 0));
+    input.style.lineHeight = px(entry.lineHeight);
   }
 
+  const noMargin = { top: 0, right: 0, bottom: 0, left: 0 };
+
+  // A control where the core placed it, in its window's pixels, with its hit margin (fitTargets)
+  // around it as a transparent border. An edit box holds its text itself: where its window's
+  // text is zoomed (textZoom), so is the box, and its own lengths are written that many times
+  // larger.
   function place(entry, left, top, width, height) {
     Object.assign(entry, { left, top, width, height });
+    const owner = elements.get(entry.window);
+    const unit = entry.kind === Kind.edit && owner ? owner.textZoom : 1;
+    const px = (value) => `${value * unit}px`;
+    const margin = entry.hit || noMargin;
     const style = entry.element.style;
-    style.left = `${left}px`;
-    style.top = `${top}px`;
-    style.width = `${width}px`;
-    style.height = `${height}px`;
+    style.left = px(left - margin.left);
+    style.top = px(top - margin.top);
+    style.width = px(width + margin.left + margin.right);
+    style.height = px(height + margin.top + margin.bottom);
+    const sides = [margin.top, margin.right, margin.bottom, margin.left];
+    style.borderWidth = entry.hit ? sides.map(px).join(" ") : "";
     if (entry.kind === Kind.edit) {
-      placeTextLine(entry);
+      placeTextLine(entry, px);
     }
   }
 
   // The page is the windows' screen, and keeps each window where every part of it can be reached:
   // never at a negative offset (where the viewport is smaller, the page scrolls to the rest). On
-  // a touch screen the window is scaled to the largest size at which it fits whole, centred. Its
-  // own coordinates, and so its controls' sizes, stay as the core set them.
+  // a touch screen the window is scaled to the largest size at which it fits whole, centred; where
+  // the browser enforces a minimum font size, it is zoomed (textZoom), centred, at least as large
+  // as that needs. Its own coordinates, and so its controls' sizes, stay as the core set them.
   function placeWindow(entry, left, top, width, height) {
     const view = page.viewport();
-    let scale = 1;
+    const zoom = entry.textZoom;
+    let scale = zoom; // as drawn
     if (touchScreen.matches && width > 0 && height > 0) {
-      scale = Math.min(view.width / width, view.height / height);
+      const fits = Math.min(view.width / width, view.height / height);
+      scale = zoom === 1 ? fits : Math.max(fits, zoom);
+    }
+    if (scale !== 1) {
       left = (view.width - width * scale) / 2;
       top = (view.height - height * scale) / 2;
     }
-    place(entry, Math.max(Math.floor(left), 0), Math.max(Math.floor(top), 0), width, height);
-    entry.element.style.transform = scale === 1 ? "" : `scale(${scale})`;
+    Object.assign(entry, { left: Math.max(Math.floor(left), 0), top: Math.max(Math.floor(top), 0),
+                           width, height, scale });
+    const style = entry.element.style;
+    style.left = `${entry.left / zoom}px`; // the frame's own lengths are zoomed
+    style.top = `${entry.top / zoom}px`;
+    style.width = `${width}px`;
+    style.height = `${height}px`;
+    style.zoom = zoom === 1 ? "" : zoom;
+    style.transform = scale === zoom ? "" : `scale(${scale / zoom})`;
     entry.client.style.width = `${Math.max(width - 2 * classic.border, 0)}px`;
     entry.client.style.height = `${Math.max(height - 2 * classic.border - classic.caption, 0)}px`;
+    fitWindowTargets(entry);
+    for (const [, box] of boxes) {
+      box.place(boxScale());
+    }
+  }
+
+  // A box takes its window's scale.
+  function boxScale() {
+    const entry = elements.get(shownWindow());
+    return entry ? { scale: entry.scale, textZoom: entry.textZoom } : { scale: 1, textZoom: 1 };
+  }
+
+  // Where a finger can tap each of `items` (rectangles: left, top, right, bottom, in one element's
+  // own pixels): what it draws and a margin around it, so that each takes taps in at least
+  // `target` x `target`. A side's margin stays within the item's `bound` and within half the gap
+  // to every item that it may face (whose margins across may overlap its own), so that no two
+  // items' margins meet and a tap goes to the one it is nearer; what one side cannot have goes to
+  // the opposite side. Margins are whole pixels, as browsers draw borders. Returns each item's
+  // margins: { top, right, bottom, left }.
+  function fitTargets(items, target) {
+    const across = { left: ["top", "bottom"], right: ["top", "bottom"], top: ["left", "right"],
+                     bottom: ["left", "right"] };
+    // The most margin an item may want on a side, between `near` and `far`.
+    const most = (item, [near, far]) => Math.max(Math.ceil(target - (item[far] - item[near])), 0);
+    // Whether two items' margins may meet across a side.
+    const overlap = (item, other, [near, far]) =>
+      other[near] - most(other, [near, far]) < item[far] + most(item, [near, far]) &&
+      other[far] + most(other, [near, far]) > item[near] - most(item, [near, far]);
+    const gap = (inner, outer, side) => ({ left: inner.left - outer.left,
+                                           right: outer.right - inner.right,
+                                           top: inner.top - outer.top,
+                                           bottom: outer.bottom - inner.bottom }[side]);
+    const room = (item, side) => {
+      let space = item.bound ? gap(item, item.bound, side) : Infinity;
+      for (const other of items) {
+        // The gap to an item beyond the side: from its far edge.
+        const beyond = { left: { left: other.right }, right: { right: other.left },
+                         top: { top: other.bottom }, bottom: { bottom: other.top } }[side];
+        const apart = gap(item, beyond, side);
+        if (other !== item && apart >= 0 && overlap(item, other, across[side])) {
+          space = Math.min(space, apart / 2);
+        }
+      }
+      return Math.max(Math.floor(space), 0);
+    };
+    const split = (size, before, after) => {
+      const wanted = Math.max(Math.ceil(target - size), 0);
+      const second = Math.min(wanted - Math.min(Math.ceil(wanted / 2), before), after);
+      return [Math.min(wanted - second, before), second];
+    };
+    return items.map((item) => {
+      const [left, right] = split(item.right - item.left, room(item, "left"), room(item, "right"));
+      const [top, bottom] = split(item.bottom - item.top, room(item, "top"), room(item, "bottom"));
+      return { top, right, bottom, left };
+    });
+  }
+
+  // kTarget CSS pixels in the own pixels of an element drawn at `scale`. Where it is zoomed, the
+  // browser draws each side of a border in whole pixels after the zoom, a pixel less at worst:
+  // two more, in the zoomed pixels, make up for that.
+  function fingerTarget(scale, zoom) {
+    return kTarget / scale + (zoom === 1 ? 0 : 2 / zoom);
+  }
+
+  // What an element draws, in `container`'s own pixels from its outer edge: the offsets chain up
+  // to it, inside the element's border (its hit margin).
+  function faceIn(container, element) {
+    let left = container.clientLeft + element.clientLeft;
+    let top = container.clientTop + element.clientTop;
+    for (let at = element; at && at !== container; at = at.offsetParent) {
+      left += at.offsetLeft;
+      top += at.offsetTop;
+    }
+    return { left, top, right: left + element.clientWidth, bottom: top + element.clientHeight };
+  }
+
+  // A close box's hit margin: a transparent border, the box drawn and laid out as without it.
+  function setCloseMargin(close, margin) {
+    const style = close.style;
+    const sides = [margin.top, margin.right, margin.bottom, margin.left];
+    style.boxSizing = margin === noMargin ? "" : "content-box";
+    style.borderWidth = margin === noMargin ? "" : sides.map((side) => `${side}px`).join(" ");
+    style.margin = margin === noMargin ? "" : sides.map((side) => `${-side}px`).join(" ");
+  }
+
+  // On a touch screen, each control of the window that shows, and its close box, takes taps in at
+  // least kTarget x kTarget CSS pixels: its hit margin (fitTargets), in the window's pixels. The
+  // controls' margins stay in the client area, which clips them; the close box's in the frame.
+  function fitWindowTargets(entry) {
+    if (!entry) {
+      return; // a control's window gone
+    }
+    const handle = handleOf(entry.element);
+    const controls = [...elements.values()].filter(
+        (each) => each.window === handle && (each.kind === Kind.edit || each.kind === Kind.button));
+    const fingers = touchScreen.matches && entry.shown && entry.scale > 0;
+    for (const control of controls) {
+      control.hit = null;
+    }
+    setCloseMargin(entry.close, noMargin);
+    if (fingers) {
+      const { border, caption } = classic;
+      const client = { left: border, top: border + caption, right: entry.width - border,
+                       bottom: entry.height - border };
+      const shown = controls.filter((each) => each.shown);
+      const items = shown.map((each) => ({
+        left: client.left + each.left, top: client.top + each.top,
+        right: client.left + each.left + each.width, bottom: client.top + each.top + each.height,
+        bound: client }));
+      items.push({ ...faceIn(entry.element, entry.close),
+                   bound: { left: 0, top: 0, right: entry.width, bottom: entry.height } });
+      const margins = fitTargets(items, fingerTarget(entry.scale, entry.textZoom));
+      shown.forEach((each, i) => { each.hit = margins[i]; });
+      setCloseMargin(entry.close, margins[margins.length - 1]);
+    }
+    for (const control of controls) {
+      place(control, control.left, control.top, control.width, control.height);
+    }
   }
 
   // A zoom, a rotation, a new size of the browser's window, scroll bars that come or go: each
@@ -218,15 +427,19 @@ var DraveloPage = (() => {
   }
 
   // A click or a tap leaves the focus where it is, except on a button, or on an edit box's line
-  // of text. One rule for every pointer, read where it went down: a browser may move a tap's
-  // mouse events to the middle of what it takes to be the target.
+  // of text; a finger focuses an edit box wherever it taps it (its bands are too thin to aim at).
+  // Read where the pointer went down: a browser may move a tap's mouse events to the middle of
+  // what it takes to be the target.
   function focusStays(event) {
     const handle = handleOf(event.target);
     const entry = elements.get(handle);
     if (!entry) {
       return Boolean(event.target.closest("#desktop")); // the page's background
     }
-    if (entry.kind === Kind.button && event.target === entry.element) {
+    if (entry.kind === Kind.button) { // on it or its caption
+      return false;
+    }
+    if (entry.kind === Kind.edit && (touchScreen.matches || event.pointerType === "touch")) {
       return false;
     }
     if (entry.kind === Kind.edit) {
@@ -237,6 +450,33 @@ var DraveloPage = (() => {
       }
     }
     return true;
+  }
+
+  // The focused control whole in view: the page scrolls to it by the nearest edge, whatever moved
+  // the focus (Tab, the core, a click), where a large zoom or a small browser window leaves the
+  // window larger than the viewport. The focus moves without the browser's own scrolling, which
+  // may centre the control or scroll a window's client area. A box that fits the viewport shows
+  // whole already.
+  function keepInView(element) {
+    const box = element.closest("dialog");
+    if (box && getComputedStyle(box).position === "fixed") {
+      return;
+    }
+    // What it draws, inside its hit margin.
+    const drawn = element.getBoundingClientRect();
+    const scale = element.offsetHeight > 0 ? drawn.height / element.offsetHeight : 1;
+    const left = drawn.left + element.clientLeft * scale;
+    const top = drawn.top + element.clientTop * scale;
+    const right = left + element.clientWidth * scale;
+    const bottom = top + element.clientHeight * scale;
+    const view = page.viewport();
+    const by = (start, end, size) =>
+      (start < 0 ? start : end > size ? Math.min(end - size, start) : 0);
+    const x = by(left, right, view.width);
+    const y = by(top, bottom, view.height);
+    if (x !== 0 || y !== 0) {
+      window.scrollBy({ left: x, top: y, behavior: "instant" });
+    }
   }
 
   let keepFocus = false; // for the mouse events of the pointer that went down last
@@ -281,7 +521,8 @@ var DraveloPage = (() => {
     client.className = "client";
     client.style.top = `${classic.caption}px`;
     frame.append(bar, client);
-    return { frame, caption, client };
+    zoomText(frame, textZoom(pixels));
+    return { frame, caption, client, close };
   }
 
   const page = {
@@ -294,6 +535,17 @@ var DraveloPage = (() => {
         ++end;
       }
       return DraveloGbk.decode(HEAPU8.subarray(pointer, end));
+    },
+
+    // An element's text as GBK bytes (gbk_codec.cpp). The core reads a text's length, then the
+    // text, and may read it again: the bytes of the last text encoded serve while the text stays
+    // the same (a pasted megabyte takes tens of milliseconds to encode).
+    encodedText(handle) {
+      const text = page.text(handle);
+      if (!lastEncoded || lastEncoded.text !== text) {
+        lastEncoded = { text, bytes: DraveloGbk.encode(text) };
+      }
+      return lastEncoded.bytes;
     },
 
     viewport() {
@@ -321,6 +573,11 @@ var DraveloPage = (() => {
       return Math.floor(now) % 4294967296;
     },
 
+    // How much of its text a box shows at most: as many characters (UTF-16 code units) and lines.
+    setBoxLimits(characters, lines) {
+      Object.assign(classic, { boxCharacters: characters, boxLines: lines });
+    },
+
     setFrame(border, caption, editEdge) {
       Object.assign(classic, { border, caption, editEdge });
       const root = document.documentElement.style;
@@ -329,16 +586,16 @@ var DraveloPage = (() => {
     },
 
     textWidth(pixels, text) {
-      const { text: span } = measuring(pixels);
+      const { text: span, zoom } = measuring(pixels);
       span.textContent = text;
-      return span.getBoundingClientRect().width;
+      return span.getBoundingClientRect().width / zoom;
     },
 
     lineHeight(pixels) {
       if (!lineHeights.has(pixels)) {
-        const { line } = measuring(pixels);
+        const { line, zoom } = measuring(pixels);
         line.textContent = "Ag";
-        lineHeights.set(pixels, Math.ceil(line.getBoundingClientRect().height));
+        lineHeights.set(pixels, Math.ceil(line.getBoundingClientRect().height / zoom));
       }
       return lineHeights.get(pixels);
     },
@@ -347,7 +604,8 @@ var DraveloPage = (() => {
       started = true;
       const made = makeWindow(handle, title, pixels);
       const entry = { kind: Kind.window, element: made.frame, caption: made.caption,
-                      client: made.client, shown: false, enabled: true, title, pixels };
+                      client: made.client, close: made.close, shown: false, enabled: true, title,
+                      pixels, textZoom: textZoom(pixels), scale: 1 };
       elements.set(handle, entry);
       document.getElementById("desktop").append(made.frame);
       document.title = title;
@@ -383,7 +641,9 @@ var DraveloPage = (() => {
       } else if (kind === Kind.button) {
         element = document.createElement("button");
         element.type = "button";
-        element.textContent = text;
+        const caption = document.createElement("span"); // its text, zoomed apart (textZoom)
+        caption.textContent = text;
+        element.append(caption);
         element.addEventListener("click", () => post({ kind: EventKind.click, handle, key: 0, modifiers: 0 }));
       } else {
         element = document.createElement("div");
@@ -405,7 +665,7 @@ var DraveloPage = (() => {
       element.id = `dravelo-control-${handle}`;
       element.hidden = true;
       const entry = { kind, element, shown: false, window: parent, enabled: !disabled,
-                      line: page.lineHeight(owner.pixels) };
+                      line: page.lineHeight(owner.pixels), hit: null };
       elements.set(handle, entry);
       place(entry, left, top, width, height);
       owner.client.append(element);
@@ -459,6 +719,7 @@ var DraveloPage = (() => {
       const entry = elements.get(handle);
       entry.shown = shown;
       entry.element.hidden = !shown;
+      fitWindowTargets(entry.kind === Kind.window ? entry : elements.get(entry.window));
     },
 
     isVisible(handle) {
@@ -495,6 +756,7 @@ var DraveloPage = (() => {
         placeWindow(entry, left, top, width, height);
       } else {
         place(entry, left, top, width, height);
+        fitWindowTargets(elements.get(entry.window));
       }
     },
 
@@ -526,11 +788,8 @@ var DraveloPage = (() => {
           entry.element.value = text;
           entry.element.setSelectionRange(0, 0); // the caret before the text, as Win32 leaves it
           break;
-        case Kind.label:
+        default: // a label's or a button's text
           entry.element.firstChild.textContent = text;
-          break;
-        default:
-          entry.element.textContent = text;
           break;
       }
     },
@@ -594,7 +853,9 @@ var DraveloPage = (() => {
       const id = nextBox++;
       let resolve;
       boxResults.set(id, new Promise((settle) => { resolve = settle; }));
-      boxes.set(id, DraveloBox.open(id, text, caption, layout, (result) => {
+      const shown = { mostCharacters: classic.boxCharacters, mostLines: classic.boxLines };
+      const laidOut = { ...layout, ...shown, ...boxScale() };
+      boxes.set(id, DraveloBox.open(id, text, caption, laidOut, (result) => {
         boxes.delete(id);
         resolve(result);
       }));
@@ -611,6 +872,20 @@ var DraveloPage = (() => {
       } finally {
         --awaitedBoxes;
       }
+    },
+
+    // On a touch screen, where a finger can tap each of `targets`, elements in `container`, drawn
+    // at `scale` and zoomed by `zoom` (fingerTarget): their hit margins in the container's pixels
+    // (fitTargets). Null elsewhere.
+    fingerMargins(container, targets, scale, zoom) {
+      if (!touchScreen.matches) {
+        return null;
+      }
+      return fitTargets(targets.map((each) => faceIn(container, each)), fingerTarget(scale, zoom));
+    },
+
+    setCloseMargin(close, margin) {
+      setCloseMargin(close, margin || noMargin);
     },
 
     ended(code) {
@@ -737,6 +1012,7 @@ var DraveloPage = (() => {
   });
 
   document.addEventListener("keydown", onKeyDown, true);
+  document.addEventListener("focusin", (event) => keepInView(event.target));
   document.addEventListener("pointerdown", onPointerDown, true);
   document.addEventListener("mousedown", onMouseDown, true);
   // The root element is as large as the viewport less its scroll bars. Only a change counts: the
