@@ -11,10 +11,13 @@ var DraveloGbk = (() => {
   // as U+E5E5, which has no other code. The page keeps it so, so that U+E5E5 round-trips too.
   const kE5E5Lead = 0xa3;
   const kE5E5Trail = 0xa0;
+  // The single byte 0x80 is the euro sign in code page 936. Browsers read it so; a decoder built
+  // on ICU's converter (Debian's node) reads U+FFFD, so the page says it itself.
+  const kEuro = 0x80;
 
   // Where each character of GB18030 bytes ends: one byte below 0x80, four when a digit follows
   // the lead byte, otherwise two.
-  function decodeKeepingE5E5(bytes) {
+  function decodeKeepingE5E5AndEuro(bytes) {
     let text = "";
     let from = 0;
     for (let at = 0; at < bytes.length;) {
@@ -24,6 +27,9 @@ var DraveloGbk = (() => {
       if (lead === kE5E5Lead && next === kE5E5Trail) {
         text += decoder.decode(bytes.subarray(from, at)) + "\ue5e5";
         from = at + 2;
+      } else if (lead === kEuro) {
+        text += decoder.decode(bytes.subarray(from, at)) + "\u20ac";
+        from = at + 1;
       }
       at += length;
     }
@@ -132,9 +138,13 @@ var DraveloGbk = (() => {
     // The text of GBK (GB18030) bytes. A sequence that is no character becomes U+FFFD; the single
     // byte 0x80 is the euro sign, as code page 936 reads it.
     decode(bytes) {
+      // Either may also be a trail byte: those texts take the slower way, which tells.
+      if (bytes.includes(kEuro)) {
+        return decodeKeepingE5E5AndEuro(bytes);
+      }
       for (let at = bytes.indexOf(kE5E5Lead); at >= 0; at = bytes.indexOf(kE5E5Lead, at + 1)) {
         if (bytes[at + 1] === kE5E5Trail) {
-          return decodeKeepingE5E5(bytes);
+          return decodeKeepingE5E5AndEuro(bytes);
         }
       }
       return decoder.decode(bytes);
