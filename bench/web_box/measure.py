@@ -4,6 +4,7 @@
     measure.py PAGE ENGINE REPS GUESS_LENGTH
 """
 
+import os
 import statistics
 import sys
 import time
@@ -43,13 +44,14 @@ def browser(engine):
         options.binary_location = "/usr/bin/chromium"
         for flag in ("--headless", "--no-sandbox", "--disable-gpu", "--window-size=800,600"):
             options.add_argument(flag)
-        return webdriver.Chrome(service=Service(executable_path="/usr/bin/chromedriver"),
-                                options=options)
+        return webdriver.Chrome(service=Service(executable_path="/usr/bin/chromedriver",
+                                                log_path=os.devnull), options=options)
     options = webdriver.FirefoxOptions()
     options.binary_location = "/usr/bin/firefox-esr"
     options.add_argument("--headless")
     # Debian has no geckodriver: the page test's own stand-in speaks Marionette.
-    service = FirefoxService(executable_path=str(ROOT / "tests/web/marionette_webdriver.py"))
+    service = FirefoxService(executable_path=str(ROOT / "tests/web/marionette_webdriver.py"),
+                             log_path=os.devnull)
     driver = webdriver.Firefox(service=service, options=options)
     driver.set_window_size(800, 600)
     return driver
