@@ -110,6 +110,11 @@ void Win32Driver::answer_boxes() {
             throw win32_tests::GameTrouble("the box \"" + seen.text + "\" stayed open after " +
                                            format_entry(Answer{how}));
         }
+        // The window system gives the activation back to the game's window (or to a box that
+        // opens as this one closes) a moment after the box has gone, and the window its focus
+        // with it: a player reads the game once it has. Where it never comes, the state recorded
+        // next says so.
+        win32_tests::wait_until([&] { return !running() || game_->active() != nullptr; });
         game_->settle();
     }
 }
