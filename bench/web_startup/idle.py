@@ -24,7 +24,7 @@ from selenium.webdriver.chrome.service import Service
 # measure.py is imported from here: no compiled copy of it is left in the source folder.
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from measure import FLAGS, POLL_S, LIMIT_S, blank, plain_page, window_whole  # noqa: E402
+from measure import FLAGS, POLL_S, LIMIT_S, blank, game_and_plain, window_whole  # noqa: E402
 
 LIBC = ctypes.CDLL(None, use_errno=True)
 
@@ -95,12 +95,7 @@ def main():
     driver = webdriver.Chrome(service=service, options=options)
     used = {"game": [], "plain": []}
     try:
-        # As for a player, whose browser window has the focus: the guess box blinks its caret.
-        driver.execute_cdp_cmd("Emulation.setFocusEmulationEnabled", {"enabled": True})
-        blank(driver)
-        viewport = driver.execute_script(
-            "return [document.documentElement.clientWidth, document.documentElement.clientHeight]")
-        pages = {"game": game.as_uri(), "plain": plain_page(folder, viewport).as_uri()}
+        _, pages = game_and_plain(driver, game, folder)
         for run in range(reps):
             order = list(pages) if run % 2 == 0 else list(reversed(pages))
             for name in order:

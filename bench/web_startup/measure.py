@@ -104,6 +104,17 @@ def blank(driver):
         time.sleep(POLL_S)
 
 
+def game_and_plain(driver, game, folder):
+    """Readies the browser to load the pages in turn; gives its viewport and the two pages'
+    addresses, the plain one written for that viewport into `folder`."""
+    # As for a player, whose browser window has the focus: the guess box shows its caret.
+    driver.execute_cdp_cmd("Emulation.setFocusEmulationEnabled", {"enabled": True})
+    blank(driver)
+    viewport = driver.execute_script(
+        "return [document.documentElement.clientWidth, document.documentElement.clientHeight]")
+    return viewport, {"game": game.as_uri(), "plain": plain_page(folder, viewport).as_uri()}
+
+
 def first_whole_frame(driver, url):
     """Loads URL and returns (ms from the start of its navigation to the first frame that shows
     the page as it settles, how many frames of the page came before it, settled images)."""
@@ -172,12 +183,7 @@ def main():
     before = {"game": [], "plain": []}
     settled = {"game": set(), "plain": set()}
     try:
-        # As for a player, whose browser window has the focus: the guess box shows its caret.
-        driver.execute_cdp_cmd("Emulation.setFocusEmulationEnabled", {"enabled": True})
-        blank(driver)
-        viewport = driver.execute_script(
-            "return [document.documentElement.clientWidth, document.documentElement.clientHeight]")
-        pages = {"game": game.as_uri(), "plain": plain_page(folder, viewport).as_uri()}
+        viewport, pages = game_and_plain(driver, game, folder)
         for run in range(warmup + reps):
             # Interleaved, each first in every other round.
             order = list(pages) if run % 2 == 0 else list(reversed(pages))
