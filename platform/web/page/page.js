@@ -215,8 +215,10 @@ var DraveloPage = (() => {
   // the browser enforces a minimum font size, it is zoomed (textZoom), centred, at least as large
   // as that needs. Its own coordinates, and so its controls' sizes, stay as the core set them.
   function placeWindow(entry, left, top, width, height) {
-    const view = page.viewport();
     const zoom = entry.textZoom;
+    // Only a window drawn at another scale than 1 is centred: reading the viewport lays the page
+    // out, and the window that starts the game is placed 1:1 on a desktop.
+    const view = touchScreen.matches || zoom !== 1 ? page.viewport() : null;
     let scale = zoom; // as drawn
     if (touchScreen.matches && width > 0 && height > 0) {
       const fits = Math.min(view.width / width, view.height / height);
@@ -503,10 +505,11 @@ var DraveloPage = (() => {
     const bar = document.createElement("div");
     bar.className = "title-bar";
     bar.style.height = `${classic.caption}px`;
-    const icon = document.createElement("img");
-    icon.className = "title-icon";
-    icon.alt = "";
-    icon.src = document.querySelector("link[rel=icon]").href;
+    // A copy of the page's own, which the browser has already loaded: an image made from its
+    // data: address is decoded again, in the task that makes the window.
+    const icon = document.getElementById("window-icon").cloneNode();
+    icon.removeAttribute("id");
+    icon.hidden = false;
     const caption = document.createElement("span");
     caption.className = "title-text";
     caption.textContent = title;
