@@ -1,3 +1,6 @@
+//# allFunctionsCalledOnLoad
+// (That line has V8 compile each function of this file with the file: nearly all of them run as
+// the page starts, and a function compiled on its first call is parsed twice.)
 // The page's side of the browser backend (platform/web/): it draws the windows, controls and
 // message boxes that the core asks for as HTML elements, and queues what the player does for the
 // core's message loop. It holds no rule of the game: the texts, names and rectangles come from the
