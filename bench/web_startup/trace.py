@@ -132,8 +132,6 @@ def rows_of_load(main, start, script_names):
     before_frame = [e for e in main if start <= e["ts"] < first_frame["ts"]]
     own = self_times(before_frame)
     rows["the parser's own time"] = ms(own["ParseHTML"])
-    rows["the end of parsing (DOMContentLoaded)"] = ms(
-        summed(before_frame, {"HTMLDocumentParser::AttemptToEnd"}))
     rows["main thread busy, parsing to first frame"] = ms(
         summed(before_frame, {e["name"] for e in before_frame if e.get("ph") == "X"}))
     rows["first frame's lifecycle, from parsing"] = ms(first_frame["ts"] - start)
