@@ -22,6 +22,8 @@ from selenium import webdriver
 from selenium.webdriver.chrome.options import Options
 from selenium.webdriver.chrome.service import Service
 
+# measure.py is imported from here: no compiled copy of it is left in the source folder.
+sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from measure import FLAGS, game_and_plain  # noqa: E402  (the same browser, the same pages)
 
